@@ -1,0 +1,155 @@
+// setup-console: the installer's start-up without a window. It runs Rules.txt
+// exactly as the windowed program does, writes every dialog to standard
+// output, answers questions from the command line, and prints the window's
+// final state.
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/CommandParser.h"
+#include "engine/Startup.h"
+#include "engine/Text.h"
+#include "platform/CodePage.h"
+#include "platform/ConsoleDesktop.h"
+#include "window/GraphicButton.h"
+#include "window/MainForm.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: setup-console [options] [DIR]\n"
+    "\n"
+    "Runs the installation script Rules.txt of DIR (default: the current folder)\n"
+    "without a window: DIR is made current, Rules.txt is loaded, its [Init]\n"
+    "section runs and the window is refreshed, exactly as the windowed installer\n"
+    "does. Every message and error is written to standard output as it happens;\n"
+    "at the end the window's state is printed.\n"
+    "\n"
+    "Options:\n"
+    "  --json            one JSON object per line (event, caption, text, ...)\n"
+    "  --answer TEXT     answers the next question, in the order they are asked;\n"
+    "                    repeatable. A file or folder question takes the chosen\n"
+    "                    file's full name; an empty TEXT cancels. A question with\n"
+    "                    no answer left counts as cancelled.\n"
+    "                    An ask dialog (ASK4VARS) takes:\n"
+    "                      ok                 confirm with the texts unchanged\n"
+    "                      ok:NAME=TEXT       confirm, box NAME gets TEXT\n"
+    "                      ok:N=A;M=B         several boxes; write ;; for a ; and\n"
+    "                                         == for a = inside NAME or TEXT\n"
+    "                      #K=TEXT            box number K (from 1) instead of a name\n"
+    "                      cancel (or empty)  cancel the dialog\n"
+    "  --click SECTION   after start-up, click the first image button that runs\n"
+    "                    SECTION; repeatable, clicks happen in order\n"
+    "  --help            this text\n"
+    "\n"
+    "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
+    "bad command line. QUIT ends the run with the status so far.\n";
+
+int CommandLineError(const std::string& message) {
+  std::fprintf(stderr, "setup-console: %s\n(see setup-console --help)\n", message.c_str());
+  return 2;
+}
+
+void PrintState(TMainForm& form, TConsoleOutput& out) {
+  std::string background = form.BackgroundFile;
+  std::vector<std::pair<std::string, std::string>> fields = {
+      {"path", form.MainPath.Caption},
+      {"background", background},
+      {"width", TConsoleOutput::Raw(text::IntToStr(form.Width))},
+      {"height", TConsoleOutput::Raw(text::IntToStr(form.Height))},
+      {"progress", TConsoleOutput::Raw(text::IntToStr(form.MainProgressbar.Width))},
+  };
+  if (out.Json()) {
+    std::string buttons = "[";
+    for (size_t i = 0; i < form.Buttons.size(); ++i) {
+      const TGraphicButton& b = *form.Buttons[i];
+      if (i) buttons += ",";
+      buttons += text::Format("{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d,\"section\":", b.Left, b.Top,
+                              b.Width(), b.Height()) +
+                 TConsoleOutput::JsonString(b.SectionName) + "}";
+    }
+    fields.push_back({"buttons", TConsoleOutput::Raw(buttons + "]")});
+  } else {
+    for (size_t i = 0; i < form.Buttons.size(); ++i) {
+      const TGraphicButton& b = *form.Buttons[i];
+      fields.push_back({text::Format("button %zu", i + 1),
+                        text::Format("at %d,%d size %dx%d section ", b.Left, b.Top, b.Width(), b.Height()) +
+                            (b.SectionName.empty() ? std::string("(none)") : b.SectionName)});
+    }
+  }
+  out.Event("state", form.Caption, form.MainInfo.Caption, fields);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool json = false;
+  std::deque<std::string> answers;
+  std::vector<std::string> clicks;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* option) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)option;
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--json") {
+      json = true;
+    } else if (arg == "--answer" || arg == "--click") {
+      const char* v = value(arg.c_str());
+      if (!v) return CommandLineError(arg + " needs a value");
+      // Command-line texts are UTF-8; the engine speaks the ANSI code page.
+      (arg == "--answer" ? answers.push_back(codepage::Utf8ToAnsi(v)) : clicks.push_back(codepage::Utf8ToAnsi(v)));
+    } else if (arg.rfind("--answer=", 0) == 0) {
+      answers.push_back(codepage::Utf8ToAnsi(arg.substr(9)));
+    } else if (arg.rfind("--click=", 0) == 0) {
+      clicks.push_back(codepage::Utf8ToAnsi(arg.substr(8)));
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+      return CommandLineError("unknown option " + arg);
+    } else {
+      if (arg == "--" && i + 1 < argc) arg = argv[++i];
+      positional.push_back(codepage::Utf8ToAnsi(arg));
+    }
+  }
+
+  CreateProgramStores();
+  TConsoleOutput output(stdout, json);
+  TConsoleDesktop desktop(output, std::move(answers));
+  std::string title = ApplicationTitleFromProgram(argv[0]);
+  int status = 0;
+  {
+    TMainForm form(desktop, title);
+    bool running = form.HandleEvent([&] { form.FormCreate(positional); });
+    for (size_t c = 0; running && c < clicks.size(); ++c) {
+      TGraphicButton* target = nullptr;
+      for (auto& b : form.Buttons)
+        if (b->Width() > 0 && text::SameTextAnsi(b->SectionName, clicks[c])) {
+          target = b.get();
+          break;
+        }
+      if (!target) {
+        PrintState(form, output);
+        return CommandLineError("no image button runs the section " + codepage::AnsiToUtf8(clicks[c]));
+      }
+      // The pointer enters, the left button goes down and comes up over it.
+      running = form.HandleEvent([&] {
+        target->ButtonMouseMove(false, 1, 1);
+        target->ButtonMouseDown(TMouseButton::Left, 1, 1);
+        target->ButtonClick();
+        target->ButtonMouseUp(TMouseButton::Left, 1, 1);
+      });
+      // A failed click leaves the button as a real release would.
+      if (running && target->Pressed) target->ButtonMouseUp(TMouseButton::Left, 1, 1);
+    }
+    PrintState(form, output);
+    status = desktop.ErrorCount() > 0 ? 1 : 0;
+  }
+  return status;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The one way the system's own code reports failure: a raised error that
+// carries its message text (8-bit, in the ANSI code page).
+
+#include <stdexcept>
+#include <string>
+
+class ScriptError : public std::runtime_error {
+ public:
+  explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  // runtime_error keeps its own copy; this one keeps embedded NULs and is cheap to reach.
+  std::string message_ = what();
+};
+
+// QUIT asks for the orderly exit. It is not an error: it passes through every
+// section run unwrapped and is caught only by the front end, which ends the
+// program with exit code 0.
+struct QuitRequest {};

@@ -1,0 +1,42 @@
+#pragma once
+// Text helpers shared by every subsystem. Texts are 8-bit strings in the
+// system's ANSI code page (Windows-1250).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// Characters of codes 0 to 32 count as blank for trimming and word cutting.
+inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+
+// a-z to A-Z; every other byte unchanged.
+std::string UpperAscii(std::string_view s);
+
+// Case conversion by the letter rules of the ANSI code page (accented letters too).
+char UpperAnsiChar(char c);
+char LowerAnsiChar(char c);
+std::string UpperAnsi(std::string_view s);
+std::string LowerAnsi(std::string_view s);
+bool SameTextAnsi(std::string_view a, std::string_view b);
+
+// The script's number rule: blanks, then [sign] decimal digits, or hex digits
+// after "$", "x", "X", "0x", "0X"; the value must fit 32 bits (hex may use all 32).
+// Raises "'%s' is not a valid integer value".
+int32_t StrToInt(const std::string& s);
+bool TryStrToInt(const std::string& s, int32_t& value);
+std::string IntToStr(int64_t value);
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// Texts of the I/O error, chosen by the Windows-style error code.
+std::string IOErrorText(int code);
+
+// printf-style formatting for the system's message texts.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace text

@@ -1,0 +1,18 @@
+#pragma once
+// The system's ANSI code page: 8-bit text inside the program, UTF-8 at the
+// edges (screen, terminal, file names handed to the operating system).
+
+#include <string>
+#include <string_view>
+
+namespace codepage {
+
+unsigned char ToUpper(unsigned char c);
+unsigned char ToLower(unsigned char c);
+char32_t ToCodePoint(unsigned char c);
+
+std::string AnsiToUtf8(std::string_view ansi);
+// Characters the code page cannot hold become "?".
+std::string Utf8ToAnsi(std::string_view utf8);
+
+}  // namespace codepage
