@@ -47,7 +47,9 @@ class TMainForm : public TFormBase {
 
   // ---- state the view draws
   std::string Caption = "Instalova\xE8";  // "Instalovač"
-  int Width = 123;   // no border: window size equals client size
+  int Left = 0;  // screen position, set by the view when it places the window
+  int Top = 0;
+  int Width = 123;  // no border: window size equals client size
   int Height = 90;
   int32_t Color = kColorButtonFace;
   TLabelModel MainInfo;
