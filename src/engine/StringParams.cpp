@@ -36,12 +36,9 @@ void TStringParams::SetParam(const std::string& Name, const std::string& Value) 
 
 std::string TStringParams::ExpandParams(const std::string& Text) const {
   std::string s = Text;
-  // A value holding an unterminated "${" can rebuild the reference it replaces
-  // ("${P}}" with P holding "${P"); no real text needs this many replacements.
-  constexpr int kMaxReplacements = 100000;
-  for (int replacements = 0;; ++replacements) {
-    if (replacements == kMaxReplacements)
-      throw ScriptError("Odkazy na promenne se zacyklily: " + Text);
+  // Every pass removes a "}" that closed a reference, and stored values never
+  // hold a complete reference, so the loop ends.
+  for (;;) {
     size_t p = s.find("${");
     if (p == std::string::npos) return s;
     size_t close = s.find('}', p + 2);

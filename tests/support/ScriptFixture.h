@@ -1,0 +1,62 @@
+#pragma once
+// Runs script lines through a real parser and main window model, with a
+// recording desktop, inside a fresh temporary folder.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/CommandParser.h"
+#include "engine/ScriptError.h"
+#include "engine/StringList.h"
+#include "engine/StringParams.h"
+#include "support/RecordingDesktop.h"
+#include "window/MainForm.h"
+
+class ScriptFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramStores();
+    char tmpl[] = "/tmp/setup-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(oldDir);
+    std::filesystem::remove_all(dir);
+  }
+
+  // Lines are given with "\n" between them.
+  void Load(const std::string& script) {
+    lines = SplitLines(script);
+    parser = std::make_unique<TCommandParser>(lines, form);
+  }
+  // Runs a section; returns the error text, or "" when it ran through.
+  std::string Run(const std::string& section) {
+    try {
+      parser->RunSection(section);
+    } catch (const ScriptError& e) {
+      return e.Message();
+    }
+    return "";
+  }
+  std::string Var(const std::string& name) { return GlobalParams().GetParam(name, "(missing)"); }
+  void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(dir / name, std::ios::binary) << content;
+  }
+
+  std::filesystem::path dir, oldDir;
+  TRecordingDesktop desktop;
+  TMainForm form{desktop, "Setup"};
+  TStringList lines;
+  std::unique_ptr<TCommandParser> parser;
+};
+
+inline const std::string kUnknownVariable = "Nezn\xE1m\xE1 prom\xECnn\xE1 ";
