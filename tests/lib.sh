@@ -1,0 +1,34 @@
+# Shared helpers for the end-to-end tests. Source it, call the checks, end with `finish`.
+set -u
+SETUP_CONSOLE=${SETUP_CONSOLE:-$(dirname "$0")/../build/setup-console}
+PASSED=0
+FAILED=0
+WORK=$(mktemp -d /tmp/setup-e2e-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+# new_addon NAME: an empty add-on folder; its path is printed.
+new_addon() { mkdir -p "$WORK/$1" && echo "$WORK/$1"; }
+
+# write_rules DIR: stdin (UTF-8, LF) becomes DIR/Rules.txt in Windows-1250 with CR LF.
+write_rules() { iconv -f UTF-8 -t CP1250 | sed 's/$/\r/' > "$1/Rules.txt"; }
+
+# run_console ARGS...: runs setup-console, keeping OUT and STATUS.
+run_console() {
+  OUT=$("$SETUP_CONSOLE" "$@" 2>&1)
+  STATUS=$?
+}
+
+pass() { PASSED=$((PASSED + 1)); }
+fail() { FAILED=$((FAILED + 1)); echo "FAIL: $1"; [ -n "${2:-}" ] && printf '%s\n' "$2" | sed 's/^/    /'; }
+
+expect_status() { if [ "$STATUS" -eq "$1" ]; then pass; else fail "$2: status $STATUS, expected $1" "$OUT"; fi; }
+expect_contains() { if grep -qF -- "$1" <<<"$OUT"; then pass; else fail "$2: output lacks '$1'" "$OUT"; fi; }
+expect_not_contains() { if grep -qF -- "$1" <<<"$OUT"; then fail "$2: output has '$1'" "$OUT"; else pass; fi; }
+expect_eq() { if [ "$1" == "$2" ]; then pass; else fail "$3: got '$1', expected '$2'"; fi; }
+expect_file() { if [ -e "$1" ]; then pass; else fail "$2: missing $1"; fi; }
+expect_no_file() { if [ -e "$1" ]; then fail "$2: unexpected $1"; else pass; fi; }
+
+finish() {
+  echo "$PASSED passed, $FAILED failed"
+  [ "$FAILED" -eq 0 ]
+}
