@@ -96,8 +96,9 @@ void TCommandParser::RunSection(const std::string& Name) {
       ExecuteCommand(line);
     } catch (const ScriptError& e) {
       throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + e.Message());
-    } catch (const std::bad_alloc&) {
-      throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + "Out of memory");
+    } catch (const std::exception& e) {
+      // A failure of the run-time library (out of memory, say) is reported like any other.
+      throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + e.what());
     }
   }
 }

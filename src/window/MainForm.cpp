@@ -123,6 +123,8 @@ bool TMainForm::HandleEvent(const std::function<void()>& handler) {
     desktop_.ShowError(applicationTitle_, ErrorDisplayText(e.Message()));
   } catch (const QuitRequest&) {
     return false;
+  } catch (const std::exception& e) {
+    desktop_.ShowError(applicationTitle_, ErrorDisplayText(e.what()));
   }
   return true;
 }
