@@ -7,16 +7,34 @@
 #include <utility>
 #include <vector>
 
+#include "engine/StringList.h"
+
 class TPatchLoader {
  public:
   // Adds the entries of a patch text file, then sorts the whole store.
+  // Raises "Cannot open file %s" when the file cannot be read and the number
+  // error when a header line's number does not convert; entries of the file
+  // taken before a bad header line stay in the store.
   void LoadPatch(const std::string& FileName);
-  // The text of a stored entry with this number, or the empty text.
+  // The same for a patch file already cut into lines.
+  void LoadPatchLines(const TStringList& Lines);
+
+  // The text of a stored entry with this number, or the empty text. When a
+  // number is stored more than once, the one loaded last wins.
   std::string FindText(int32_t Number) const;
+  // The same without a copy: nullptr when the number is not stored.
+  const std::string* Find(int32_t Number) const;
 
   size_t Count() const { return Entries.size(); }
+  int32_t NumberAt(size_t i) const { return Entries[i].first; }
+  const std::string& TextAt(size_t i) const { return Entries[i].second; }
 
  private:
+  void AppendLines(const TStringList& Lines);
+  void Append(int32_t Number, std::string& Text);
+  void SortByNumber();
+
+  // Sorted by number; equal numbers keep the order in which they were loaded.
   std::vector<std::pair<int32_t, std::string>> Entries;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+// Reads small pieces of a file at any position through one window of the
+// file kept in memory, so that reading entries or texts in file order costs
+// one large read per window instead of one per piece.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fsys {
+class TInputFile;
+}
+
+class TBlockReader {
+ public:
+  TBlockReader(const fsys::TInputFile& file, int64_t fileSize, size_t windowSize);
+
+  // Copies size bytes at offset into dest. Raises "Stream read error" when
+  // they do not all arrive.
+  void Read(int64_t offset, size_t size, void* dest);
+
+ private:
+  const fsys::TInputFile& file_;
+  int64_t fileSize_;
+  std::vector<unsigned char> window_;
+  int64_t windowStart_ = 0;
+  size_t windowLength_ = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The rules a patched text goes through before it is written: line-break
+// conversion, the automatic replacements and the flags it earns.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TLineBreakMode { CrLf = 0, Cr = 1, Lf = 2, Space = 3 };
+
+// Every line break (CR LF, a lone CR, a lone LF) becomes the mode's break.
+void ConvertLineBreaks(std::string& text, TLineBreakMode mode);
+
+// 2 for a text that is blank or says "<NO TEXT>" (any case, blanks around),
+// 3 for any other; 7 instead when token marking is on and it holds a "<".
+uint16_t EntryFlagsOf(std::string_view text, bool markTokens);
+
+// Search-and-replace pairs applied in the order they were added. Letters
+// match without regard to case by the ANSI code page's rules.
+class TReplacementList {
+ public:
+  TReplacementList();
+
+  void Add(const std::string& search, const std::string& replacement);
+  size_t Count() const { return pairs_.size(); }
+  // Each pair replaces every occurrence from left to right, without overlap
+  // and without searching its own replacement again.
+  void Apply(std::string& text);
+
+ private:
+  struct TPair {
+    std::string upperSearch;  // upper-cased once, when added
+    std::string replacement;
+  };
+  void ToUpper(const std::string& text, std::string& upper) const;
+
+  std::array<char, 256> upper_;
+  std::vector<TPair> pairs_;
+  std::string upperText_;  // scratch space, kept to save allocations
+  std::string result_;
+};

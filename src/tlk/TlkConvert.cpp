@@ -1,0 +1,210 @@
+#include "tlk/TlkConvert.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/ScriptError.h"
+#include "engine/StringParams.h"
+#include "engine/Text.h"
+#include "platform/FileSystem.h"
+#include "tlk/PatchLoader.h"
+#include "tlk/TlkSource.h"
+#include "window/MainForm.h"
+
+namespace {
+
+[[noreturn]] void WriteError() { throw ScriptError("Stream write error"); }
+
+// Collects texts and hands them to the file a megabyte at a time.
+class TTextWriter {
+ public:
+  TTextWriter(fsys::TReplacingFile& output, int64_t start) : output_(output), buffer_(kSize) {
+    if (!output_.Seek(start)) WriteError();
+  }
+
+  // Bytes written so far, counted from the start position.
+  int64_t Position() const { return written_; }
+
+  void Append(const std::string& text) {
+    if (used_ + text.size() > buffer_.size()) Flush();
+    if (text.size() > buffer_.size()) {
+      if (!output_.Write(text.data(), text.size())) WriteError();
+    } else {
+      std::memcpy(buffer_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+    }
+    written_ += static_cast<int64_t>(text.size());
+  }
+
+  void Flush() {
+    if (used_ > 0 && !output_.Write(buffer_.data(), used_)) WriteError();
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kSize = 1024 * 1024;
+  fsys::TReplacingFile& output_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  int64_t written_ = 0;
+};
+
+// Table positions and text sizes are 32-bit numbers in the file.
+void CheckFitsTable(int64_t value) {
+  if (value > INT32_MAX) throw ScriptError("Tabulka textu by byla vetsi nez 2 GB");
+}
+
+ScriptError FileError(const std::string& fileName, const std::string& message) {
+  return ScriptError("File: " + fileName + "\r" + message);
+}
+
+}  // namespace
+
+TTlkCreator::TTlkCreator(TMainForm& form) : form_(form) { AttachSource(nullptr); }
+
+TTlkCreator::~TTlkCreator() = default;
+
+void TTlkCreator::SetStyle(bool MarkTokensAndLf) {
+  MarkTokens = MarkTokensAndLf;
+  LineBreakMode = MarkTokensAndLf ? TLineBreakMode::Lf : TLineBreakMode::CrLf;
+}
+
+void TTlkCreator::AddReplacement(const std::string& Search, const std::string& Replacement) {
+  replacements_.Add(Search, Replacement);
+}
+
+void TTlkCreator::OpenSource(const std::string& FileName) {
+  try {
+    std::unique_ptr<fsys::TInputFile> file = fsys::TInputFile::Open(FileName);
+    if (!file) throw ScriptError("Cannot open file " + FileName);
+    AttachSource(std::move(file));
+    sourceName_ = FileName;
+  } catch (const ScriptError& e) {
+    throw FileError(FileName, e.Message());
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileName, "Out of memory");
+  }
+}
+
+void TTlkCreator::AttachSource(std::unique_ptr<fsys::TInputFile> Stream) {
+  source_.reset();
+  sourceName_.clear();
+  Header = tlk::THeader();
+  SetEntryCount(0);
+  if (!Stream) return;
+  source_ = std::make_unique<TTlkSource>(std::move(Stream));
+  Header = source_->Header();
+  SetEntryCount(Header.StringCount);
+}
+
+void TTlkCreator::SetEntryCount(int32_t Count) { entryCount_ = std::max(Count, 0); }
+
+void TTlkCreator::SaveToFile(const std::string& FileName) {
+  try {
+    // The source stays open while the target is written, so it cannot be the target.
+    if (!sourceName_.empty() && fsys::SameFile(sourceName_, FileName))
+      throw ScriptError("Cannot create file " + FileName);
+    std::unique_ptr<fsys::TReplacingFile> output = fsys::TReplacingFile::Create(FileName);
+    if (!output) throw ScriptError("Cannot create file " + FileName);
+    WriteTalkTable(*output);
+    if (!output->Commit()) throw ScriptError("Cannot create file " + FileName);
+  } catch (const ScriptError& e) {
+    throw FileError(FileName, e.Message());
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileName, "Out of memory");
+  }
+}
+
+void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
+  Header.StringCount = std::max(Header.StringCount, entryCount_);
+  int64_t tableSize = tlk::TableSize(entryCount_);
+  CheckFitsTable(tableSize);
+  Header.StringEntriesOffset = static_cast<int32_t>(tableSize);
+
+  // Header and records are collected here and written last, once every
+  // text offset is known; texts go out as each entry is done.
+  std::vector<unsigned char> table(static_cast<size_t>(tableSize));
+  tlk::EncodeHeader(Header, table.data());
+  TTextWriter texts(Output, tableSize);
+  TStringEntry entry;
+  for (int32_t n = 0; n < entryCount_; ++n) {
+    ReadEntry(n, entry);
+    if (GetPatchText(n, entry)) PreparePatchedText(n, entry);
+
+    tlk::TRecord record;
+    record.Flags = entry.Flags;
+    CopyResRef(record.SoundResRef, entry.SoundResRef);
+    record.VolumeVariance = entry.VolumeVariance;
+    record.PitchVariance = entry.PitchVariance;
+    CheckFitsTable(texts.Position() + static_cast<int64_t>(entry.Text.size()));
+    record.OffsetToString = static_cast<int32_t>(texts.Position());
+    record.StringSize = static_cast<int32_t>(entry.Text.size());
+    record.SoundLength = entry.SoundLength;
+    tlk::EncodeRecord(record, table.data() + tlk::TableSize(n));
+    texts.Append(entry.Text);
+
+    for (int updates = UpdatesAfterEntry(n); updates > 0; --updates) AdvanceProgress();
+  }
+  texts.Flush();
+  if (!Output.WriteAt(0, table.data(), table.size())) WriteError();
+}
+
+void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
+  Entry.Flags = 2;
+  Entry.SoundResRef.clear();
+  Entry.VolumeVariance = 0;
+  Entry.PitchVariance = 0;
+  Entry.SoundLength = 0;
+  Entry.Text.clear();
+  // Entries beyond the source's table have no record: they stay empty.
+  if (!source_ || N < 0 || N >= source_->Count()) return;
+  tlk::TRecord record = source_->ReadRecord(N);
+  Entry.Flags = static_cast<uint16_t>(record.Flags & 0xFFFF);
+  Entry.SoundResRef.assign(record.SoundResRef, std::find(record.SoundResRef, std::end(record.SoundResRef), '\0'));
+  Entry.VolumeVariance = record.VolumeVariance;
+  Entry.PitchVariance = record.PitchVariance;
+  Entry.SoundLength = record.SoundLength;
+  source_->ReadText(record, Entry.Text);
+}
+
+bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) const {
+  const std::string* text = GlobalPatchLoader().Find(N);
+  if (!text) return false;
+  Entry.Text = *text;
+  return true;
+}
+
+void TTlkCreator::PreparePatchedText(int32_t N, TStringEntry& Entry) {
+  // Read anew for every patched entry; an undefined _STRREF is an error.
+  if (text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES")
+    Entry.Text = text::IntToStr(N) + ": " + Entry.Text;
+  ConvertLineBreaks(Entry.Text);
+  ApplyReplacements(Entry.Text);
+  Entry.Flags = EntryFlags(Entry.Text);
+}
+
+void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], const std::string& Name) {
+  std::memset(Field, 0, sizeof Field);
+  std::memcpy(Field, Name.data(), std::min(Name.size(), tlk::kResRefLength));
+}
+
+// Tables of 100 entries or more update after every (count div 100)-th entry,
+// starting with entry 0. Smaller tables make 100 updates too, spread over
+// their entries, so the progress moves as far as for a table of 100.
+int TTlkCreator::UpdatesAfterEntry(int32_t N) const {
+  constexpr int64_t kSteps = 100;
+  if (entryCount_ >= kSteps) return N % (entryCount_ / kSteps) == 0 ? 1 : 0;
+  return static_cast<int>((N + 1) * kSteps / entryCount_ - N * kSteps / entryCount_);
+}
+
+void TTlkCreator::AdvanceProgress() {
+  TStringParams& params = GlobalParams();
+  int32_t progress = text::StrToInt(params.GetParam("_PROGRESS", "0"));
+  // Wraps like the 32-bit number it is instead of growing past what converts back.
+  progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(ProgressPoints / 100));
+  params.SetParam("_PROGRESS", text::IntToStr(progress));
+  form_.RefreshFromParams();
+}

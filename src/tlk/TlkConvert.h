@@ -1,0 +1,83 @@
+#pragma once
+// Writes a TLK V3.0 talk table: every entry of an optional source table,
+// with the texts of the entries that the patch store holds replaced, line
+// breaks converted, automatic replacements applied and flags recomputed.
+// Advances _PROGRESS and refreshes the main window as it goes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tlk/PatchedText.h"
+#include "tlk/TlkFormat.h"
+
+class TMainForm;
+class TTlkSource;
+namespace fsys {
+class TInputFile;
+class TReplacingFile;
+}  // namespace fsys
+
+// One entry in memory.
+struct TStringEntry {
+  uint16_t Flags = 2;
+  std::string SoundResRef;
+  int32_t VolumeVariance = 0;
+  int32_t PitchVariance = 0;
+  int32_t SoundLength = 0;  // carried over from the source unchanged
+  std::string Text;
+};
+
+class TTlkCreator {
+ public:
+  // No source (default header), token marking off, CR LF line breaks, no
+  // replacements, no entries, no progress points.
+  explicit TTlkCreator(TMainForm& form);
+  ~TTlkCreator();
+  TTlkCreator(const TTlkCreator&) = delete;
+  TTlkCreator& operator=(const TTlkCreator&) = delete;
+
+  // true: token marking and LF line breaks; false: neither, CR LF.
+  void SetStyle(bool MarkTokensAndLf);
+  void AddReplacement(const std::string& Search, const std::string& Replacement);
+
+  // Opens and checks the source table. Errors are raised as "File: %s\r%s".
+  void OpenSource(const std::string& FileName);
+  // Takes a source (or none: the default header) and reads its header; the
+  // entry count becomes the header's count. Raises unwrapped errors.
+  void AttachSource(std::unique_ptr<fsys::TInputFile> Stream);
+  void SetEntryCount(int32_t Count);
+  int32_t EntryCount() const { return entryCount_; }
+
+  // Writes the table into a new file that replaces the target only once it is
+  // complete. Errors are raised as "File: %s\r%s" and leave the target as it was.
+  void SaveToFile(const std::string& FileName);
+  void WriteTalkTable(fsys::TReplacingFile& Output);
+
+  // ---- the steps of a write
+  void ReadEntry(int32_t N, TStringEntry& Entry);
+  bool GetPatchText(int32_t N, TStringEntry& Entry) const;
+  uint16_t EntryFlags(const std::string& Text) const { return EntryFlagsOf(Text, MarkTokens); }
+  void ConvertLineBreaks(std::string& Text) const { ::ConvertLineBreaks(Text, LineBreakMode); }
+  void ApplyReplacements(std::string& Text) { replacements_.Apply(Text); }
+  static void CopyResRef(char (&Field)[tlk::kResRefSize], const std::string& Name);
+
+  // The header of the source (or the default one); during a write, the
+  // header written out.
+  tlk::THeader Header;
+  TLineBreakMode LineBreakMode = TLineBreakMode::CrLf;
+  bool MarkTokens = false;
+  // Each progress update adds ProgressPoints div 100 to _PROGRESS.
+  int32_t ProgressPoints = 0;
+
+ private:
+  void PreparePatchedText(int32_t N, TStringEntry& Entry);
+  int UpdatesAfterEntry(int32_t N) const;
+  void AdvanceProgress();
+
+  TMainForm& form_;
+  std::unique_ptr<TTlkSource> source_;
+  std::string sourceName_;
+  int32_t entryCount_ = 0;
+  TReplacementList replacements_;
+};

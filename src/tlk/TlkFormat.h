@@ -1,0 +1,91 @@
+#pragma once
+// The TLK V3.0 layout: a 20-byte header, then one 40-byte record per entry,
+// then the texts. Every number is a 32-bit little-endian integer.
+
+#include <cstdint>
+#include <cstring>
+
+namespace tlk {
+
+constexpr int64_t kHeaderSize = 20;
+constexpr int64_t kRecordSize = 40;
+constexpr size_t kResRefSize = 16;
+// Sound names are written with at most this many characters.
+constexpr size_t kResRefLength = 8;
+
+// Header and table together: where a table of this many entries puts its texts.
+constexpr int64_t TableSize(int64_t entryCount) { return kHeaderSize + kRecordSize * entryCount; }
+
+struct THeader {
+  char Signature[4] = {'T', 'L', 'K', ' '};
+  char Version[4] = {'V', '3', '.', '0'};
+  int32_t LanguageId = 0;
+  int32_t StringCount = 0;
+  int32_t StringEntriesOffset = static_cast<int32_t>(kHeaderSize);
+};
+
+// One entry record as it lies in the file.
+struct TRecord {
+  uint32_t Flags = 0;
+  char SoundResRef[kResRefSize] = {};
+  int32_t VolumeVariance = 0;
+  int32_t PitchVariance = 0;
+  int32_t OffsetToString = 0;
+  int32_t StringSize = 0;
+  int32_t SoundLength = 0;
+};
+
+inline int32_t GetLE32(const unsigned char* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+inline void PutLE32(unsigned char* p, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+  p[2] = static_cast<unsigned char>(v >> 16);
+  p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+inline THeader DecodeHeader(const unsigned char* p) {
+  THeader h;
+  std::memcpy(h.Signature, p, 4);
+  std::memcpy(h.Version, p + 4, 4);
+  h.LanguageId = GetLE32(p + 8);
+  h.StringCount = GetLE32(p + 12);
+  h.StringEntriesOffset = GetLE32(p + 16);
+  return h;
+}
+
+inline void EncodeHeader(const THeader& h, unsigned char* p) {
+  std::memcpy(p, h.Signature, 4);
+  std::memcpy(p + 4, h.Version, 4);
+  PutLE32(p + 8, h.LanguageId);
+  PutLE32(p + 12, h.StringCount);
+  PutLE32(p + 16, h.StringEntriesOffset);
+}
+
+inline TRecord DecodeRecord(const unsigned char* p) {
+  TRecord r;
+  r.Flags = static_cast<uint32_t>(GetLE32(p));
+  std::memcpy(r.SoundResRef, p + 4, kResRefSize);
+  r.VolumeVariance = GetLE32(p + 20);
+  r.PitchVariance = GetLE32(p + 24);
+  r.OffsetToString = GetLE32(p + 28);
+  r.StringSize = GetLE32(p + 32);
+  r.SoundLength = GetLE32(p + 36);
+  return r;
+}
+
+inline void EncodeRecord(const TRecord& r, unsigned char* p) {
+  PutLE32(p, static_cast<int32_t>(r.Flags));
+  std::memcpy(p + 4, r.SoundResRef, kResRefSize);
+  PutLE32(p + 20, r.VolumeVariance);
+  PutLE32(p + 24, r.PitchVariance);
+  PutLE32(p + 28, r.OffsetToString);
+  PutLE32(p + 32, r.StringSize);
+  PutLE32(p + 36, r.SoundLength);
+}
+
+}  // namespace tlk

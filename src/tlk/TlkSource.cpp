@@ -1,0 +1,60 @@
+#include "tlk/TlkSource.h"
+
+#include "engine/ScriptError.h"
+#include "engine/Text.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// Records are read a few thousand at a time, texts a megabyte at a time.
+constexpr size_t kRecordWindow = 256 * 1024;
+constexpr size_t kTextWindow = 1024 * 1024;
+
+[[noreturn]] void BadTable(const std::string& what) { throw ScriptError("Vadna tabulka textu: " + what); }
+
+}  // namespace
+
+TTlkSource::TTlkSource(std::unique_ptr<fsys::TInputFile> file) : file_(std::move(file)) {
+  size_ = file_->Size();
+  if (size_ < 0) throw ScriptError("Stream read error");
+  unsigned char bytes[tlk::kHeaderSize];
+  if (file_->ReadAt(0, bytes, sizeof bytes) != static_cast<int64_t>(sizeof bytes)) throw ScriptError("Stream read error");
+  header_ = tlk::DecodeHeader(bytes);
+  records_ = std::make_unique<TBlockReader>(*file_, size_, kRecordWindow);
+  texts_ = std::make_unique<TBlockReader>(*file_, size_, kTextWindow);
+  CheckTable();
+}
+
+TTlkSource::~TTlkSource() = default;
+
+void TTlkSource::CheckTable() {
+  int32_t count = header_.StringCount;
+  if (count < 0) BadTable(text::Format("zaporny pocet zaznamu (%d)", count));
+  // Checked before anything is sized by the count.
+  if (tlk::TableSize(count) > size_)
+    BadTable(text::Format("%d zaznamu potrebuje %lld bajtu, soubor jich ma jen %lld", count,
+                          static_cast<long long>(tlk::TableSize(count)), static_cast<long long>(size_)));
+  for (int32_t n = 0; n < count; ++n) {
+    tlk::TRecord r = ReadRecord(n);
+    if (r.StringSize == 0) continue;  // no text: its offset is never used
+    int64_t start = int64_t{header_.StringEntriesOffset} + r.OffsetToString;
+    if (r.StringSize < 0 || header_.StringEntriesOffset < 0 || r.OffsetToString < 0 || start + r.StringSize > size_)
+      BadTable(text::Format("text zaznamu %d (na %lld, delka %d) lezi mimo soubor o %lld bajtech", n,
+                            static_cast<long long>(start), r.StringSize, static_cast<long long>(size_)));
+  }
+}
+
+tlk::TRecord TTlkSource::ReadRecord(int32_t n) {
+  unsigned char bytes[tlk::kRecordSize];
+  records_->Read(tlk::TableSize(n), sizeof bytes, bytes);
+  return tlk::DecodeRecord(bytes);
+}
+
+void TTlkSource::ReadText(const tlk::TRecord& record, std::string& text) {
+  if (record.StringSize <= 0) {
+    text.clear();
+    return;
+  }
+  text.resize(static_cast<size_t>(record.StringSize));
+  texts_->Read(int64_t{header_.StringEntriesOffset} + record.OffsetToString, text.size(), text.data());
+}
