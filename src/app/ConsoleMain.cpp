@@ -13,6 +13,7 @@
 #include "engine/Startup.h"
 #include "engine/Text.h"
 #include "platform/CodePage.h"
+#include "platform/ConsoleAskDialog.h"
 #include "platform/ConsoleDesktop.h"
 #include "window/GraphicButton.h"
 #include "window/MainForm.h"
@@ -36,11 +37,17 @@ const char kUsage[] =
     "                    no answer left counts as cancelled.\n"
     "                    An ask dialog (ASK4VARS) takes:\n"
     "                      ok                 confirm with the texts unchanged\n"
-    "                      ok:NAME=TEXT       confirm, box NAME gets TEXT\n"
-    "                      ok:N=A;M=B         several boxes; write ;; for a ; and\n"
-    "                                         == for a = inside NAME or TEXT\n"
-    "                      #K=TEXT            box number K (from 1) instead of a name\n"
+    "                      ok:NAME=TEXT       type TEXT into the box(es) of variable\n"
+    "                                         NAME (any letter case), then confirm\n"
+    "                      ok:N=A;M=B         several boxes, typed in order\n"
+    "                      ok:#K=TEXT         box number K (from 1) instead of a name\n"
     "                      cancel (or empty)  cancel the dialog\n"
+    "                    NAME ends at the first =; TEXT runs to the next lone ;\n"
+    "                    (write ;; for a ; inside it) and is taken as given,\n"
+    "                    = and blanks included. A box whose name holds = or ;\n"
+    "                    is given by its number. An answer that is none of\n"
+    "                    these, or names no box of the dialog, stops the run\n"
+    "                    with exit status 2.\n"
     "  --click SECTION   after start-up, click the first image button that runs\n"
     "                    SECTION; repeatable, clicks happen in order\n"
     "  --help            this text\n"
@@ -124,7 +131,8 @@ int main(int argc, char** argv) {
   TConsoleDesktop desktop(output, std::move(answers));
   std::string title = ApplicationTitleFromProgram(argv[0]);
   int status = 0;
-  {
+  // An --answer that does not fit its question stops the run as a bad command line.
+  try {
     TMainForm form(desktop, title);
     bool running = form.HandleEvent([&] { form.FormCreate(positional); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
@@ -150,6 +158,8 @@ int main(int argc, char** argv) {
     }
     PrintState(form, output);
     status = desktop.ErrorCount() > 0 ? 1 : 0;
+  } catch (const TBadAnswer& e) {
+    return CommandLineError(codepage::AnsiToUtf8(e.what()));
   }
   return status;
 }
