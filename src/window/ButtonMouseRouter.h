@@ -1,0 +1,33 @@
+#pragma once
+// Hands a window's raw mouse events to its image buttons the way the
+// platform's controls receive them: the button holding the mouse capture gets
+// every event, otherwise the topmost button under the pointer does; a left
+// press and release on the same button clicks it once, before the release's
+// own handler; the second press of a double click starts no click. Every
+// event runs through the form's event handling, so a script error reaches the
+// error display and the program goes on.
+
+#include "window/GraphicButton.h"
+
+class TMainForm;
+
+class TButtonMouseRouter {
+ public:
+  explicit TButtonMouseRouter(TMainForm& form) : form_(form) {}
+
+  // Positions are relative to the window's top-left corner. Each call returns
+  // false when the script asked to quit.
+  bool Press(TMouseButton button, int x, int y, bool doublePress);
+  bool Release(TMouseButton button, int x, int y);
+  bool Move(bool leftHeld, int x, int y);
+  // The pointer left the window. The button holding the capture still hears
+  // of it, as a move outside itself.
+  bool Leave(bool leftHeld);
+
+  // The button that receives an event at (x, y); nullptr when none does.
+  TGraphicButton* Target(int x, int y) const;
+
+ private:
+  TMainForm& form_;
+  TGraphicButton* armed_ = nullptr;  // took a left press that may still become a click
+};
