@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     PrintState(form, output);
     status = desktop.ErrorCount() > 0 ? 1 : 0;
   } catch (const TBadAnswer& e) {
-    return CommandLineError(codepage::AnsiToUtf8(e.what()));
+    return CommandLineError(codepage::AnsiToUtf8(e.Message));
   }
   return status;
 }

@@ -9,17 +9,19 @@
 // the next lone ";": ";;" stands for ";", and everything else, "=" and blanks
 // included, is taken as written.
 
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TMyAskForm;
 
 // An --answer that does not fit the dialog it answers. The runner stops and
-// reports it as a command-line error. The text is ANSI.
-class TBadAnswer : public std::runtime_error {
- public:
-  explicit TBadAnswer(const std::string& message) : std::runtime_error(message) {}
+// reports it as a command-line error. Like QuitRequest it is no script error
+// and no run-time failure, so it passes every section run unwrapped. The text
+// is ANSI.
+struct TBadAnswer {
+  explicit TBadAnswer(std::string message) : Message(std::move(message)) {}
+  std::string Message;
 };
 
 struct TAskAnswer {
