@@ -1,0 +1,52 @@
+#pragma once
+// The registry as the registry commands see it: six separate roots, keys
+// named by paths with "\" between names (letter case ignored), and string
+// values under them. One TRegistry serves one command: it opens at most one
+// key at a time and closes it when destroyed.
+
+#include <memory>
+#include <string>
+
+enum class TRegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig, DynData };
+
+constexpr int kRegistryRootCount = 6;
+
+// The predefined roots' names, in the order of TRegistryRoot.
+extern const char* const kRegistryRootNames[kRegistryRootCount];
+
+class TRegistry {
+ public:
+  // Starts on HKEY_CURRENT_USER with no key open.
+  TRegistry();
+  ~TRegistry();
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  // Selects a root and closes any open key.
+  void SelectRoot(TRegistryRoot root);
+
+  // Opens an existing key for reading; an empty path opens the root itself.
+  // False when the key does not exist or its path is not a valid key path.
+  bool OpenKeyReadOnly(const std::string& keyPath);
+  // Opens a key for writing; keys missing along the path are created by the
+  // first write. False when the path cannot name a key.
+  bool OpenKey(const std::string& keyPath);
+
+  // The open key's value as text, cut at its first NUL. A missing or empty
+  // value reads as "". Raises "Invalid data type for '%s'" for a value that
+  // is not a string.
+  std::string ReadString(const std::string& valueName);
+  // Stores a string value under the open key, replacing a value of any kind.
+  // Raises "Failed to set data for '%s'" when the write is refused.
+  void WriteString(const std::string& valueName, const std::string& value);
+
+  // Deletes a key below the root with all its subkeys and values. False when
+  // nothing was deleted; the root itself is never deleted.
+  bool DeleteKey(const std::string& keyPath);
+
+  void CloseKey();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
