@@ -1,5 +1,38 @@
+// EXEC: starts a program or opens a document through the desktop shell,
+// without waiting. Parameters come from _CMD_PARAMS.
+
 #include "engine/CommandParser.h"
 #include "engine/ScriptError.h"
+#include "engine/StringParams.h"
+#include "platform/Shell.h"
 
-// Placeholder until program launch lands.
-void TCommandParser::CmdExec(const std::string&) { throw ScriptError("EXEC is not built yet"); }
+namespace {
+
+// The message that begins the error of a refused start (Windows-1250), or
+// nullptr for a result that counts as accepted.
+const char* RefusalText(unsigned result) {
+  switch (result) {
+    case shell::kFileNotFound: return "Soubor nenalezen (";
+    case shell::kPathNotFound: return "Cesta nenalezena (";
+    case shell::kAccessDenied: return "P\xF8\xEDstup zak\xE1z\xE1n (";
+    case shell::kOutOfMemory: return "Nedostatek pam\xECti (";
+    case shell::kBadFormat: return "\x8Apatn\xFD form\xE1t (";
+    case shell::kSharingViolation: return "Poru\x9A" "en\xED sd\xEDlen\xED (";
+    case shell::kAssociationIncomplete: return "\x8Apatn\xE1 asociace (";
+    case shell::kDdeTimeout: return "vypr\x9A" "el \xE8" "asov\xFD limit DDE komunikace (";
+    case shell::kDdeFail: return "DDE komunikace selhala (";
+    case shell::kDdeBusy: return "DDE obsazeno (";
+    case shell::kNoAssociation: return "Se souborem nebyl asociov\xE1n \x9E\xE1" "dn\xFD program (";
+    case shell::kLibraryNotFound: return "nebyla nalezena dynamick\xE1 knihovna (";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void TCommandParser::CmdExec(const std::string& Rest) {
+  std::string file = Expand(Rest);
+  std::string parameters = Expand(GlobalParams().GetParam("_CMD_PARAMS", ""));
+  int result = shell::ShellOpen(file, parameters);
+  if (const char* refusal = RefusalText(static_cast<unsigned>(result))) throw ScriptError(refusal + file + ")");
+}
