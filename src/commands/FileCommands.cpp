@@ -1,12 +1,69 @@
+// The file and folder commands: MKDIR, RMDIR, CP, RM, MV and CD. Each decides
+// for itself what a failure means: MKDIR, CP and CD raise, RMDIR and RM go on
+// silently, MV tells the user and goes on.
+
+#include <new>
+
 #include "engine/CommandParser.h"
 #include "engine/ScriptError.h"
+#include "engine/Text.h"
+#include "platform/FileSystem.h"
+#include "window/MainForm.h"
 
-// Placeholders until the file commands land.
-void TCommandParser::CmdMkDir(const std::string&) { throw ScriptError("MKDIR is not built yet"); }
-void TCommandParser::CmdRmDir(const std::string&) { throw ScriptError("RMDIR is not built yet"); }
-void TCommandParser::CmdCp(const std::string&) { throw ScriptError("CP is not built yet"); }
-void TCommandParser::CmdRm(const std::string&) { throw ScriptError("RM is not built yet"); }
-void TCommandParser::CmdMv(const std::string&) { throw ScriptError("MV is not built yet"); }
-void TCommandParser::CmdCd(const std::string&) { throw ScriptError("CD is not built yet"); }
-void TCommandParser::CmdGetFileDate(const std::string&) { throw ScriptError("GETFILEDATE is not built yet"); }
-void TCommandParser::CmdSetFileDate(const std::string&) { throw ScriptError("SETFILEDATE is not built yet"); }
+namespace {
+
+// Runs a step whose every failure, an undefined variable included, is to be ignored.
+template <typename Step>
+void IgnoringFailure(Step step) {
+  try {
+    step();
+  } catch (const ScriptError&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace
+
+void TCommandParser::CmdMkDir(const std::string& Rest) {
+  int code = fsys::MakeFolder(Expand(Rest));
+  if (code != 0) throw ScriptError(text::IOErrorText(code));
+}
+
+void TCommandParser::CmdRmDir(const std::string& Rest) {
+  IgnoringFailure([&] { fsys::RemoveFolder(Expand(Rest)); });
+}
+
+void TCommandParser::CmdCp(const std::string& Rest) {
+  std::string rest = Rest;
+  std::string source = Expand(NextWord(rest));
+  std::string target = Expand(NextWord(rest));
+  switch (fsys::CopyFileData(source, target)) {
+    case fsys::CopyResult::kCopied: return;
+    case fsys::CopyResult::kSourceNotOpened: throw ScriptError("Cannot open file " + source);
+    case fsys::CopyResult::kTargetNotCreated: throw ScriptError("Cannot create file " + target);
+    case fsys::CopyResult::kReadFailed: throw ScriptError("Stream read error");
+    case fsys::CopyResult::kWriteFailed: throw ScriptError("Stream write error");
+  }
+}
+
+void TCommandParser::CmdRm(const std::string& Rest) {
+  IgnoringFailure([&] { fsys::RemoveFile(Expand(Rest)); });
+}
+
+void TCommandParser::CmdMv(const std::string& Rest) {
+  // A name not yet expanded when something fails stays empty in the message.
+  std::string oldName, newName;
+  bool renamed = false;
+  IgnoringFailure([&] {
+    std::string rest = Rest;
+    oldName = Expand(NextWord(rest));
+    newName = Expand(NextWord(rest));
+    renamed = fsys::RenameNoReplace(oldName, newName);
+  });
+  if (!renamed) Form().ShowMessage("Soubor " + oldName + " nelze prejmenovat na soubor " + newName + ".");
+}
+
+void TCommandParser::CmdCd(const std::string& Rest) {
+  int code = fsys::SetCurrentDir(Expand(Rest));
+  if (code != 0) throw ScriptError(text::IOErrorText(code));
+}

@@ -11,30 +11,39 @@
 
 namespace fsys {
 
-// Windows system error codes that the scripts' error texts are chosen by.
+// Codes of the I/O error. Most are Windows system error codes; the few with a
+// text of their own (2, 3, 4, 5, 101) are what the scripts mostly meet.
 enum WinError : int {
   kErrorFileNotFound = 2,
-  kErrorPathNotFound = 3,
+  kErrorPathNotFound = 3,  // "Invalid filename"
   kErrorTooManyOpenFiles = 4,
   kErrorAccessDenied = 5,
   kErrorNotEnoughMemory = 8,
-  kErrorWriteProtect = 19,
+  kErrorGenFailure = 31,
   kErrorSharingViolation = 32,
-  kErrorDiskFull = 112,
+  kErrorBadNetPath = 53,
+  kIoErrorDiskFull = 101,  // the run-time library's own code, text "Disk full"
   kErrorDirNotEmpty = 145,
   kErrorAlreadyExists = 183,
+  kErrorDirectoryName = 267,  // a file named where a folder is expected
+  kErrorIoDevice = 1117,
 };
 
-// Maps an errno value to the Windows-style code of the I/O error. Values with
-// no Windows counterpart are returned as they are.
+// Maps an errno value to the code of the I/O error. A value with no mapping
+// keeps its own number, unless that number has a text of its own in the I/O
+// error table, which would then tell the user something false.
 int ErrnoToWinError(int err);
 
 // The native (UTF-8) name for an ANSI script name. Separators become "/", and
 // each component that does not exist with exactly this letter case is replaced
-// by the first existing entry (in name order) that matches it without regard to case.
+// by the first existing entry (in name order) that matches it without regard to
+// case. As on Windows, blanks and dots that end the last component are dropped
+// ("a.txt " and "a.txt." name a.txt), unless the name ends with a separator or
+// the component is "." or "..".
 std::string NativePath(std::string_view ansiPath);
 
-// Tells the resolver that a directory's contents changed under our own hand.
+// Drops what the resolver remembers of a folder's entries. Never needed for
+// correctness (the resolver sees every change); it only frees the memory.
 void ForgetDirectoryListing(const std::string& nativeDir);
 
 bool DirectoryExists(std::string_view ansiPath);
@@ -53,9 +62,36 @@ struct FoundEntry {
 std::vector<FoundEntry> FindEntries(std::string_view ansiPattern);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-// Current directory; 0 on success, else the Windows-style error code.
+// Current directory; 0 on success, else the code of the I/O error.
 int SetCurrentDir(std::string_view ansiPath);
 std::string GetCurrentDir();
+
+// Creates exactly one folder, whose parent must exist. 0 on success, else the
+// code of the I/O error: a missing parent gives 3, an existing name 183.
+int MakeFolder(std::string_view ansiPath);
+// Removes an empty folder.
+bool RemoveFolder(std::string_view ansiPath);
+// Deletes one file (never a folder).
+bool RemoveFile(std::string_view ansiPath);
+
+// Gives a file or folder a new name, also in another folder. Never replaces
+// an existing entry: fails when the new name exists (without regard to
+// letter case, so "a" to "A" only changes the letter case). A file moves to
+// another file system by copying; a folder does not.
+bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew);
+
+// Copies a file's content to a new file or over an existing one. The target
+// is written beside its place and moved there only when complete, so a copy
+// that fails leaves an existing target as it was. Only the content is copied;
+// an existing target keeps its permissions.
+enum class CopyResult {
+  kCopied,
+  kSourceNotOpened,    // missing, a folder, or closed to us; nothing was created
+  kTargetNotCreated,   // a folder, the source itself, read-only, or its folder is missing
+  kReadFailed,         // the source ended early or could not be read
+  kWriteFailed,        // the disk is full or the target could not be written
+};
+CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget);
 
 // Whole-file read. Raises "Cannot open file %s" or "Stream read error".
 std::string ReadWholeFile(std::string_view ansiPath);
@@ -66,7 +102,7 @@ bool SameFile(std::string_view ansiA, std::string_view ansiB);
 // A file opened for reading. Closed by the destructor.
 class TInputFile {
  public:
-  // nullptr when the file cannot be opened (a folder cannot be).
+  // nullptr when the file cannot be opened (only a regular file can be).
   static std::unique_ptr<TInputFile> Open(std::string_view ansiPath);
   ~TInputFile();
   TInputFile(const TInputFile&) = delete;
@@ -88,7 +124,10 @@ class TInputFile {
 class TReplacingFile {
  public:
   // nullptr when the target cannot be created: its folder is missing or
-  // closed to us, or the name is a folder.
+  // closed to us, the name is a folder or another non-file, or an existing
+  // target may not be written (read-only). A symbolic link is written
+  // through: the file it leads to is replaced. An existing target's
+  // permissions carry over to the new file.
   static std::unique_ptr<TReplacingFile> Create(std::string_view ansiTarget);
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
@@ -97,12 +136,16 @@ class TReplacingFile {
   bool Write(const void* data, size_t size);  // at the current position
   bool WriteAt(int64_t offset, const void* data, size_t size);
   bool Seek(int64_t offset);
+  // Moves the complete file into place, replacing an existing target.
   bool Commit();
+  // Moves the complete file into place only if the target does not exist.
+  bool CommitNew();
   int NativeHandle() const { return fd_; }
 
  private:
   TReplacingFile(int fd, std::string tempPath, std::string targetPath)
       : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)) {}
+  bool Close();
   int fd_;
   std::string tempPath_;
   std::string targetPath_;

@@ -13,6 +13,8 @@
 #include "engine/ScriptError.h"
 #include "engine/Text.h"
 #include "platform/CodePage.h"
+#include "platform/DirectoryCache.h"
+#include "platform/NativeNames.h"
 
 namespace fsys {
 
@@ -21,32 +23,46 @@ int ErrnoToWinError(int err) {
     case ENOENT: return kErrorFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return kErrorPathNotFound;
+    case ELOOP:
+    case EINVAL: return kErrorPathNotFound;
     case EMFILE:
     case ENFILE: return kErrorTooManyOpenFiles;
     case EACCES:
     case EPERM:
+    case EROFS:
     case EISDIR:
-    case EBUSY: return kErrorAccessDenied;
-    case ENOMEM: return kErrorNotEnoughMemory;
-    case EROFS: return kErrorWriteProtect;
+    case ETXTBSY: return kErrorAccessDenied;
     case ENOSPC:
-    case EDQUOT: return kErrorDiskFull;
+    case EDQUOT: return kIoErrorDiskFull;
+    case ENOMEM: return kErrorNotEnoughMemory;
+    case EBUSY: return kErrorSharingViolation;
+    case EIO: return kErrorIoDevice;
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ESTALE: return kErrorBadNetPath;
     case ENOTEMPTY: return kErrorDirNotEmpty;
     case EEXIST: return kErrorAlreadyExists;
-    default: return err;
+    default:
+      // A number that has a text of its own would name the wrong cause.
+      for (int named : {2, 3, 4, 5, 100, 101, 106})
+        if (err == named) return kErrorGenFailure;
+      return err;
   }
 }
 
 namespace {
 
+using detail::JoinNative;
+using detail::SplitNative;
 
 bool LExists(const std::string& native) {
   struct stat st;
   return ::lstat(native.c_str(), &st) == 0;
 }
 
-// Every entry name of a folder (native, UTF-8), "." and ".." excluded.
+// Every entry name of a folder (native, UTF-8), "." and ".." excluded, in name order.
 bool ListDirectory(const std::string& nativeDir, std::vector<std::string>& names) {
   DIR* dir = ::opendir(nativeDir.empty() ? "." : nativeDir.c_str());
   if (!dir) return false;
@@ -59,13 +75,7 @@ bool ListDirectory(const std::string& nativeDir, std::vector<std::string>& names
   return true;
 }
 
-std::string JoinNative(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-// The native folder and the ANSI last component of a script name.
+// The folder part (with its separator) and the ANSI last component of a script name.
 void SplitLast(std::string_view ansiPath, std::string& ansiDir, std::string& ansiName) {
   size_t cut = ansiPath.find_last_of("\\/");
   if (cut == std::string_view::npos) {
@@ -77,14 +87,32 @@ void SplitLast(std::string_view ansiPath, std::string& ansiDir, std::string& ans
   }
 }
 
+// Windows drops the blanks and dots that end a name, so "a.txt " is a.txt.
+void DropTrailingBlanksAndDots(std::string& plain) {
+  if (plain.empty() || plain.back() == '/') return;
+  size_t slash = plain.find_last_of('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string_view last(plain.data() + start, plain.size() - start);
+  if (last == "." || last == "..") return;
+  size_t end = plain.size();
+  while (end > start && (plain[end - 1] == ' ' || plain[end - 1] == '.')) --end;
+  plain.resize(end);
+}
+
+bool IsDirectory(const std::string& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
-void ForgetDirectoryListing(const std::string&) {}
+void ForgetDirectoryListing(const std::string& nativeDir) { detail::ForgetListing(nativeDir); }
 
 std::string NativePath(std::string_view ansiPath) {
   std::string plain = codepage::AnsiToUtf8(ansiPath);
   for (char& c : plain)
     if (c == '\\') c = '/';
+  DropTrailingBlanksAndDots(plain);
   if (plain.empty() || LExists(plain)) return plain;
 
   // Walk the components, fixing the letter case of each that does not exist as written.
@@ -99,16 +127,7 @@ std::string NativePath(std::string_view ansiPath) {
     if (part.empty()) continue;
     std::string candidate = JoinNative(resolved, part);
     if (parentExists && part != "." && part != ".." && !LExists(candidate)) {
-      std::vector<std::string> names;
-      std::string found;
-      if (ListDirectory(resolved, names)) {
-        std::string ansiPart = codepage::Utf8ToAnsi(part);
-        for (const std::string& n : names)
-          if (text::SameTextAnsi(codepage::Utf8ToAnsi(n), ansiPart)) {
-            found = n;
-            break;
-          }
-      }
+      std::string found = detail::FindEntryIgnoringCase(resolved, codepage::Utf8ToAnsi(part));
       if (found.empty())
         parentExists = false;
       else
@@ -122,8 +141,7 @@ std::string NativePath(std::string_view ansiPath) {
 
 bool DirectoryExists(std::string_view ansiPath) {
   if (ansiPath.empty()) return false;
-  struct stat st;
-  return ::stat(NativePath(ansiPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return IsDirectory(NativePath(ansiPath));
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -161,10 +179,7 @@ std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
   auto consider = [&](const std::string& native) {
     std::string ansi = codepage::Utf8ToAnsi(native);
     bool match = wild ? WildcardMatch(ansiName, ansi) : text::SameTextAnsi(ansiName, ansi);
-    if (!match) return;
-    struct stat st;
-    bool isDir = ::stat(JoinNative(nativeDir, native).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    found.push_back({ansi, isDir});
+    if (match) found.push_back({ansi, IsDirectory(JoinNative(nativeDir, native))});
   };
   // A folder's own entries: every folder but the root has them.
   if (wild && NativePath(ansiDir) != "/") {
@@ -176,7 +191,7 @@ std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
   } else {
     // An exact name first, as the system finds it without searching.
     std::string exact = codepage::AnsiToUtf8(ansiName);
-    if (std::find(names.begin(), names.end(), exact) != names.end())
+    if (std::binary_search(names.begin(), names.end(), exact))
       consider(exact);
     else
       for (const std::string& n : names) {
@@ -195,23 +210,43 @@ bool FileExists(std::string_view ansiPath) {
 int SetCurrentDir(std::string_view ansiPath) {
   std::string native = NativePath(ansiPath);
   if (native.empty()) return kErrorFileNotFound;
-  if (::chdir(native.c_str()) != 0) {
-    int err = errno;
-    // A missing folder whose parent is missing too is a bad path, as Windows says.
-    if (err == ENOENT) {
-      std::string parent = native.substr(0, native.find_last_of('/') == std::string::npos ? 0 : native.find_last_of('/'));
-      struct stat st;
-      if (!parent.empty() && ::stat(parent.c_str(), &st) != 0) return kErrorPathNotFound;
-    }
-    return ErrnoToWinError(err);
-  }
-  return 0;
+  if (::chdir(native.c_str()) == 0) return 0;
+  int err = errno;
+  std::string dir, name;
+  SplitNative(native, dir, name);
+  // A missing folder whose parent is missing too is a bad path, as Windows says.
+  if (err == ENOENT && !dir.empty() && !IsDirectory(dir)) return kErrorPathNotFound;
+  // An existing file is not a folder name.
+  if (err == ENOTDIR && !name.empty() && !IsDirectory(native) && IsDirectory(detail::DirOrDot(dir)))
+    return kErrorDirectoryName;
+  return ErrnoToWinError(err);
 }
 
 std::string GetCurrentDir() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return std::string();
   return codepage::Utf8ToAnsi(buf);
+}
+
+int MakeFolder(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  if (native.empty()) return kErrorPathNotFound;
+  if (::mkdir(native.c_str(), 0777) == 0) return 0;
+  // Only a missing parent makes mkdir say "no such entry".
+  if (errno == ENOENT) return kErrorPathNotFound;
+  return ErrnoToWinError(errno);
+}
+
+bool RemoveFolder(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  return !native.empty() && ::rmdir(native.c_str()) == 0;
+}
+
+bool RemoveFile(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  struct stat st;
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
 }
 
 std::string ReadWholeFile(std::string_view ansiPath) {
@@ -234,111 +269,6 @@ bool SameFile(std::string_view ansiA, std::string_view ansiB) {
   struct stat a, b;
   if (::stat(NativePath(ansiA).c_str(), &a) != 0 || ::stat(NativePath(ansiB).c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// ---- TInputFile
-
-std::unique_ptr<TInputFile> TInputFile::Open(std::string_view ansiPath) {
-  if (ansiPath.empty()) return nullptr;
-  int fd = ::open(NativePath(ansiPath).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<TInputFile>(new TInputFile(fd));
-}
-
-TInputFile::~TInputFile() { ::close(fd_); }
-
-int64_t TInputFile::Size() const {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return -1;
-  return st.st_size;
-}
-
-int64_t TInputFile::ReadAt(int64_t offset, void* buffer, size_t size) const {
-  size_t total = 0;
-  while (total < size) {
-    ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + total, size - total, offset + static_cast<int64_t>(total));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    total += static_cast<size_t>(got);
-  }
-  return static_cast<int64_t>(total);
-}
-
-// ---- TReplacingFile
-
-std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view ansiTarget) {
-  if (ansiTarget.empty()) return nullptr;
-  std::string target = NativePath(ansiTarget);
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-  if (!target.empty() && target.back() == '/') return nullptr;
-  size_t slash = target.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = dir + "." + base + ".partial-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return nullptr;
-  // mkstemp makes the file private; a new file gets the usual permissions.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  return std::unique_ptr<TReplacingFile>(new TReplacingFile(fd, temp, target));
-}
-
-TReplacingFile::~TReplacingFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(tempPath_.c_str());
-}
-
-bool TReplacingFile::Write(const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t done = ::write(fd_, p, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (done == 0) return false;
-    p += done;
-    size -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t done = ::pwrite(fd_, p, size, offset);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (done == 0) return false;
-    p += done;
-    offset += done;
-    size -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-bool TReplacingFile::Seek(int64_t offset) { return ::lseek(fd_, offset, SEEK_SET) == offset; }
-
-bool TReplacingFile::Commit() {
-  if (committed_) return true;
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) return false;
-  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) return false;
-  committed_ = true;
-  return true;
 }
 
 }  // namespace fsys
