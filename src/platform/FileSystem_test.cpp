@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/FileTransfer.h"
+#include "support/EffectiveUser.h"
 
 namespace fs = std::filesystem;
 
@@ -55,23 +56,7 @@ class FileSystemTest : public ::testing::Test {
   fs::path dir, oldDir;
 };
 
-// Sets the effective user to nobody for one test, so that permissions bind
-// also when the tests run as root.
-class AsNobody {
- public:
-  AsNobody() {
-    if (::geteuid() == 0 && ::seteuid(65534) == 0) switched_ = true;
-  }
-  ~AsNobody() {
-    if (switched_) (void)::seteuid(0);
-  }
-  bool Bound() const { return ::geteuid() != 0; }
-
- private:
-  bool switched_ = false;
-};
-
-// Makes the test folder writable by everybody (for AsNobody).
+// Opens a folder to every user (for TAsNobody).
 void OpenToAll(const fs::path& p) { fs::permissions(p, fs::perms::all); }
 
 // ---- names
@@ -380,7 +365,7 @@ TEST_F(FileSystemTest, CopyOntoAReadOnlyFileFails) {
   Write("locked", "old");
   fs::permissions("src", fs::perms::all);
   fs::permissions("locked", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  AsNobody nobody;
+  TAsNobody nobody;
   if (!nobody.Bound()) GTEST_SKIP() << "permissions do not bind this user";
   EXPECT_EQ(fsys::CopyFileData("src", "locked"), fsys::CopyResult::kTargetNotCreated);
   EXPECT_EQ(Read("locked"), "old");

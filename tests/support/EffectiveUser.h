@@ -1,0 +1,25 @@
+#pragma once
+// Runs part of a test as the unprivileged user "nobody", so that file
+// permissions bind also when the tests run as root. The test's folder must be
+// open to that user.
+
+#include <unistd.h>
+
+class TAsNobody {
+ public:
+  TAsNobody() {
+    if (::geteuid() == 0 && ::seteuid(kNobody) == 0) switched_ = true;
+  }
+  ~TAsNobody() {
+    if (switched_) (void)::seteuid(0);
+  }
+  TAsNobody(const TAsNobody&) = delete;
+  TAsNobody& operator=(const TAsNobody&) = delete;
+
+  // False when permissions still do not bind (root could not switch).
+  bool Bound() const { return ::geteuid() != 0; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool switched_ = false;
+};
