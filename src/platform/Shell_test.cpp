@@ -24,7 +24,9 @@ TEST(ShellTest, CommandLinesSplitByTheWindowsRules) {
       {"a\\\\\\\"b", {"a\\\"b"}},                               // \\\" is \ and a quote
       {"C:\\a\\\\b\\", {"C:\\a\\\\b\\"}},                       // backslashes before no quote are literal
       {"\"open ended", {"open ended"}},
-      {"x\r\ny", {"x\r\ny"}},                                   // only blanks and tabs separate
+      {"x\r\ny", {"x\r\ny"}},  // only blanks and tabs separate
+      {"-x \"C:\\Program Files\\Game\" \"say \\\"hi\\\"\" a\\\\b \"C:\\Dir\\\\\"",
+       {"-x", "C:\\Program Files\\Game", "say \"hi\"", "a\\\\b", "C:\\Dir\\"}},
   };
   for (const auto& c : cases) EXPECT_EQ(shell::SplitCommandLine(c.line), c.args) << c.line;
 }
