@@ -20,19 +20,30 @@ TGraphicButton* TButtonMouseRouter::Target(int x, int y) const {
   return nullptr;
 }
 
+bool TButtonMouseRouter::CatchUp(int x, int y) {
+  if (pointerKnown_ && x == pointerX_ && y == pointerY_) return true;
+  return Move(leftDown_, x, y);
+}
+
 bool TButtonMouseRouter::Press(TMouseButton button, int x, int y, bool doublePress) {
+  if (!CatchUp(x, y)) return false;
   TGraphicButton* target = Target(x, y);
-  if (button == TMouseButton::Left) armed_ = doublePress ? nullptr : target;
+  if (button == TMouseButton::Left) {
+    leftDown_ = true;
+    armed_ = doublePress ? nullptr : target;
+  }
   if (!target) return true;
   return form_.HandleEvent([&] { target->ButtonMouseDown(button, x - target->Left, y - target->Top); });
 }
 
 bool TButtonMouseRouter::Release(TMouseButton button, int x, int y) {
+  if (!CatchUp(x, y)) return false;
   TGraphicButton* target = Target(x, y);
   bool click = false;
   if (button == TMouseButton::Left) {
     click = target && armed_ == target && OnButton(*target, x, y);
     armed_ = nullptr;
+    leftDown_ = false;
   }
   if (!target) return true;
   int relX = x - target->Left;
@@ -46,12 +57,16 @@ bool TButtonMouseRouter::Release(TMouseButton button, int x, int y) {
 }
 
 bool TButtonMouseRouter::Move(bool leftHeld, int x, int y) {
+  pointerKnown_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
   TGraphicButton* target = Target(x, y);
   if (!target) return true;
   return form_.HandleEvent([&] { target->ButtonMouseMove(leftHeld, x - target->Left, y - target->Top); });
 }
 
 bool TButtonMouseRouter::Leave(bool leftHeld) {
+  pointerKnown_ = false;
   for (auto& b : form_.Buttons)
     if (b->Capture) return form_.HandleEvent([&] { b->ButtonMouseMove(leftHeld, -1, -1); });
   return true;

@@ -124,6 +124,21 @@ TEST_F(ButtonMouseRouterTest, TheLaterOfTwoOverlappingButtonsTakesThePointer) {
   EXPECT_EQ(router.Target(99, 55), nullptr);
 }
 
+TEST_F(ButtonMouseRouterTest, PressWhereThePointerWasNotSeenMovesThereFirst) {
+  TGraphicButton& hovered = AddButton(100, 50, "Bad");
+  TGraphicButton& clicked = AddButton(200, 50, "Go");
+  router.Move(false, 105, 55);
+  EXPECT_TRUE(hovered.Capture);
+  // The move to the other button is reported only after the click.
+  router.Press(TMouseButton::Left, 205, 55, false);
+  router.Release(TMouseButton::Left, 205, 55);
+  router.Move(false, 205, 55);
+  EXPECT_EQ(desktop.messages.size(), 1u);
+  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_EQ(hovered.CurrentState, 1);
+  EXPECT_EQ(clicked.CurrentState, 2);
+}
+
 TEST_F(ButtonMouseRouterTest, ErrorInAClickIsShownAndTheProgramGoesOn) {
   TGraphicButton& b = AddButton(100, 50, "Bad");
   router.Press(TMouseButton::Left, 105, 55, false);

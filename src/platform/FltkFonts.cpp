@@ -1,0 +1,67 @@
+#include "platform/FltkFonts.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/CodePage.h"
+#include "platform/FontFaces.h"
+
+namespace {
+
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// The family fontconfig would draw a face with: an alias of the face, or
+// the configured fallback when nothing like it is installed.
+std::string InstalledFamily(const std::string& utf8Face) {
+  PatternPtr pattern(FcPatternCreate());
+  if (!pattern) return utf8Face;
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Face.c_str()));
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  FcChar8* family = nullptr;
+  if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch && family)
+    return reinterpret_cast<const char*>(family);
+  return utf8Face;
+}
+
+// The toolkit's font table is program-wide and keeps pointers to the names
+// it is given, so the numbers handed out, and the names, live as long as the
+// program. Keyed by the toolkit name: style prefix and family.
+std::map<std::string, Fl_Font>& RegisteredFaces() {
+  static std::map<std::string, Fl_Font> faces;
+  return faces;
+}
+
+Fl_Font RegisterFace(const std::string& toolkitName) {
+  auto& faces = RegisteredFaces();
+  auto found = faces.find(toolkitName);
+  if (found != faces.end()) return found->second;
+  Fl_Font number = static_cast<Fl_Font>(FL_FREE_FONT + faces.size());
+  auto inserted = faces.emplace(toolkitName, number).first;
+  Fl::set_font(number, inserted->first.c_str());
+  return number;
+}
+
+}  // namespace
+
+TFltkFont FltkFontFor(const TFontModel& font) {
+  static std::map<std::string, std::string> families;  // face as given -> installed family
+  std::string face = codepage::AnsiToUtf8(SubstituteFontFace(font.Name));
+  auto known = families.find(face);
+  if (known == families.end()) known = families.emplace(face, InstalledFamily(face)).first;
+  TFltkFont result;
+  result.Face = RegisterFace(FontStylePrefix(font.Bold, font.Italic) + known->second);
+  result.PixelSize = FontPointsToPixels(font.Size);
+  return result;
+}
+
+void SetFltkFont(const TFltkFont& font) { fl_font(font.Face, font.PixelSize); }
