@@ -21,10 +21,13 @@ TGraphicButton* RouteFltkMouseEvent(TButtonRouter& router, int event) {
   const int y = Fl::event_y();
   switch (event) {
     case FL_PUSH:
-      // event_clicks() counts the presses that follow a first one quickly.
-      return router.Press(EventButton(), x, y, Fl::event_clicks() != 0);
+      // event_clicks() counts the presses that follow a first one quickly;
+      // as on the platform, every second one is the double click and a
+      // third press starts afresh.
+      return router.Press(EventButton(), x, y, Fl::event_clicks() % 2 == 1);
     case FL_RELEASE:
       return router.Release(EventButton(), x, y);
+    case FL_ENTER:
     case FL_DRAG:
     case FL_MOVE:
       return router.Move(Fl::event_state(FL_BUTTON1) != 0, x, y);

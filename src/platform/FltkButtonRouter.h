@@ -1,7 +1,7 @@
 #pragma once
 // FLTK's mouse events for a window, handed to its image buttons through a
 // TButtonRouter. Call it from the window's handle() with FL_PUSH, FL_RELEASE,
-// FL_DRAG, FL_MOVE or FL_LEAVE; positions are taken relative to the window.
+// FL_ENTER, FL_DRAG, FL_MOVE or FL_LEAVE; positions are taken relative to the window.
 // Returns the button that got the event (the caller redraws), or nullptr.
 // A click raises whatever the button's section raised.
 

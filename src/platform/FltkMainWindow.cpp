@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/CodePage.h"
+#include "platform/FltkButtonRouter.h"
 #include "platform/FltkLabel.h"
 #include "platform/ScreenColors.h"
 #include "window/MainForm.h"
@@ -15,19 +16,10 @@ namespace {
 // A window needs at least one pixel each way.
 int AtLeastOne(int size) { return std::max(size, 1); }
 
-bool MapButton(int toolkitButton, TMouseButton& button) {
-  switch (toolkitButton) {
-    case FL_LEFT_MOUSE: button = TMouseButton::Left; return true;
-    case FL_MIDDLE_MOUSE: button = TMouseButton::Middle; return true;
-    case FL_RIGHT_MOUSE: button = TMouseButton::Right; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 TFltkMainWindow::TFltkMainWindow(TMainForm& form)
-    : Fl_Double_Window(AtLeastOne(form.Width), AtLeastOne(form.Height)), form_(form), router_(form) {
+    : Fl_Double_Window(AtLeastOne(form.Width), AtLeastOne(form.Height)), form_(form), router_(form.Buttons) {
   end();
   border(0);
   callback(OnClose);
@@ -106,33 +98,14 @@ int TFltkMainWindow::handle(int event) {
   // A move can change only the buttons' pictures; redraw just when one did.
   const std::vector<const TPicture*> shownBefore = ShownPictures();
   const bool pointerOnly = event != FL_PUSH && event != FL_RELEASE;
-  bool running = RouteMouseEvent(event);
+  // A click's section runs in here; its error reaches the error display.
+  bool running = form_.HandleEvent([&] { RouteFltkMouseEvent(router_, event); });
   if (!running) {
     CloseAllWindows();
   } else if (!pointerOnly || ShownPictures() != shownBefore) {
     ModelChanged();
   }
   return 1;
-}
-
-bool TFltkMainWindow::RouteMouseEvent(int event) {
-  const int x = Fl::event_x();
-  const int y = Fl::event_y();
-  const bool leftHeld = (Fl::event_state() & FL_BUTTON1) != 0;
-  TMouseButton button = TMouseButton::Left;
-  switch (event) {
-    case FL_PUSH:
-      if (!MapButton(Fl::event_button(), button)) return true;
-      // The second press of a double click; a third one starts afresh.
-      return router_.Press(button, x, y, button == TMouseButton::Left && Fl::event_clicks() % 2 == 1);
-    case FL_RELEASE:
-      if (!MapButton(Fl::event_button(), button)) return true;
-      return router_.Release(button, x, y);
-    case FL_LEAVE:
-      return router_.Leave(leftHeld);
-    default:
-      return router_.Move(leftHeld, x, y);
-  }
 }
 
 std::vector<const TPicture*> TFltkMainWindow::ShownPictures() const {

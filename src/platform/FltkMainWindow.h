@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/FltkPictureCache.h"
-#include "window/ButtonMouseRouter.h"
+#include "window/ButtonRouter.h"
 
 class TMainForm;
 
@@ -29,15 +29,13 @@ class TFltkMainWindow : public Fl_Double_Window {
   int handle(int event) override;
 
  private:
-  // Hands one mouse event to the buttons; false when the script asked to quit.
-  bool RouteMouseEvent(int event);
   std::vector<const TPicture*> ShownPictures() const;
   // After a script asked to quit: every window goes, so the event loop ends.
   static void CloseAllWindows();
   static void OnClose(Fl_Widget* window, void*);
 
   TMainForm& form_;
-  TButtonMouseRouter router_;
+  TButtonRouter router_;
   TFltkPictureCache pictures_;
   std::string title_;
   bool handlingEvent_ = false;

@@ -19,14 +19,24 @@ TGraphicButton* TButtonRouter::Target(int x, int y) const {
   return captured ? captured : ButtonAt(x, y);
 }
 
+void TButtonRouter::CatchUp(int x, int y) {
+  if (!pointerSeen_ || x != pointerX_ || y != pointerY_) Move(leftDown_, x, y);
+}
+
 TGraphicButton* TButtonRouter::Press(TMouseButton button, int x, int y, bool doublePress) {
+  CatchUp(x, y);
   TGraphicButton* target = Target(x, y);
-  if (button == TMouseButton::Left) clickPending_ = doublePress ? nullptr : target;
+  if (button == TMouseButton::Left) {
+    leftDown_ = true;
+    clickPending_ = doublePress ? nullptr : target;
+  }
   if (target) target->ButtonMouseDown(button, x - target->Left, y - target->Top);
   return target;
 }
 
 TGraphicButton* TButtonRouter::Release(TMouseButton button, int x, int y) {
+  CatchUp(x, y);
+  if (button == TMouseButton::Left) leftDown_ = false;
   TGraphicButton* target = Target(x, y);
   if (!target) return nullptr;
   const int rx = x - target->Left;
@@ -44,12 +54,16 @@ TGraphicButton* TButtonRouter::Release(TMouseButton button, int x, int y) {
 }
 
 TGraphicButton* TButtonRouter::Move(bool leftHeld, int x, int y) {
+  pointerSeen_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
   TGraphicButton* target = Target(x, y);
   if (target) target->ButtonMouseMove(leftHeld, x - target->Left, y - target->Top);
   return target;
 }
 
 TGraphicButton* TButtonRouter::Leave() {
+  pointerSeen_ = false;
   TGraphicButton* captured = Captured();
   // Any point outside the window is outside every button.
   if (captured) captured->ButtonMouseMove(false, -1, -1);

@@ -3,8 +3,11 @@
 // delivers them to picture controls: to the button holding the mouse capture
 // wherever the pointer is, else to the top-most button under the pointer; a
 // left press and release on the same button is a click, delivered before the
-// release itself; the second press of a double click makes no click. A view
-// calls these with positions in the window's client area.
+// release itself; the second press of a double click makes no click. A press
+// or release where the pointer has not been seen yet is preceded by the move
+// there, as the platform delivers them (a toolkit may report that move only
+// after the press). A view calls these with positions in the window's client
+// area.
 
 #include <memory>
 #include <vector>
@@ -35,7 +38,13 @@ class TButtonRouter {
 
  private:
   TGraphicButton* Target(int x, int y) const;
+  // Moves the pointer to (x, y) first unless the last move went there.
+  void CatchUp(int x, int y);
 
   const Buttons& buttons_;
   TGraphicButton* clickPending_ = nullptr;  // a left press that may become a click
+  bool leftDown_ = false;
+  bool pointerSeen_ = false;  // the last move went to (pointerX_, pointerY_)
+  int pointerX_ = 0;
+  int pointerY_ = 0;
 };

@@ -93,6 +93,20 @@ TEST_F(ButtonRouterTest, TopMostShownButtonTakesThePointer) {
   EXPECT_EQ(form.ModalResult, 2);
 }
 
+TEST_F(ButtonRouterTest, PressWhereThePointerWasNotSeenMovesThereFirst) {
+  TGraphicButton& hovered = Add(10, 10, 1);
+  TGraphicButton& clicked = Add(100, 10, 2);
+  router.Move(false, 15, 15);
+  EXPECT_EQ(router.Captured(), &hovered);
+  // The toolkit reports the move to the other button only after the click.
+  router.Press(TMouseButton::Left, 105, 15, false);
+  router.Release(TMouseButton::Left, 105, 15);
+  router.Move(false, 105, 15);
+  EXPECT_EQ(form.ModalResult, 2);
+  EXPECT_EQ(hovered.CurrentState, 1);
+  EXPECT_EQ(clicked.CurrentState, 2);
+}
+
 TEST_F(ButtonRouterTest, HoverEndsWhenThePointerLeavesTheButtonOrTheWindow) {
   TGraphicButton& a = Add(10, 10, 1);
   TGraphicButton& b = Add(30, 10, 2);
