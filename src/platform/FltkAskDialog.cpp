@@ -20,8 +20,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/FltkButtonRouter.h"
-#include "platform/FltkPictures.h"
-#include "platform/FontFaces.h"
+#include "platform/FltkFonts.h"
+#include "platform/FltkPictureCache.h"
 #include "platform/ScreenColors.h"
 #include "window/AskForm.h"
 #include "window/ButtonRouter.h"
@@ -54,7 +54,7 @@ class TAskWindow : public Fl_Double_Window {
         router_(dialog.ImageButtons) {
     copy_label(codepage::AnsiToUtf8(dialog.Caption).c_str());
     if (!dialog.HasBorder) border(0);
-    const Fl_Fontsize size = FontPointsToPixels(dialog.Font.Size);
+    const TFltkFont font = FltkFontFor(dialog.Font);
     const Fl_Color face = ToFlColor(dialog.Color);
     color(face);
     begin();
@@ -62,8 +62,8 @@ class TAskWindow : public Fl_Double_Window {
     for (TAskBox& box : dialog.Boxes) {
       const TEditModel& e = box.Edit;
       auto* input = new Fl_Input(e.Left, e.Top, e.Width, e.Height);
-      input->textfont(FL_HELVETICA);
-      input->textsize(size);
+      input->textfont(font.Face);
+      input->textsize(font.PixelSize);
       input->color(ToFlColor(kColorWindow));
       input->textcolor(ToFlColor(kColorWindowText));
       input->value(codepage::AnsiToUtf8(e.Text).c_str());
@@ -72,8 +72,8 @@ class TAskWindow : public Fl_Double_Window {
     for (const TPushButtonModel& b : dialog.PushButtons) {
       auto* button = new TResultButton(b);
       button->copy_label(codepage::AnsiToUtf8(b.Caption).c_str());  // "&" marks the access key
-      button->labelfont(FL_HELVETICA);
-      button->labelsize(size);
+      button->labelfont(font.Face);
+      button->labelsize(font.PixelSize);
       button->color(face);
       button->callback(PushButtonClicked, this);
     }
@@ -137,7 +137,7 @@ class TAskWindow : public Fl_Double_Window {
 
   int HandleMouse(int event) {
     const bool toButtons = router_.Captured() || !OverWindowedControl() || event == FL_LEAVE;
-    TGraphicButton* touched = toButtons && event != FL_ENTER ? RouteFltkMouseEvent(router_, event) : nullptr;
+    TGraphicButton* touched = toButtons ? RouteFltkMouseEvent(router_, event) : nullptr;
     if (touched) redraw();
     if (dialog_.ModalResult != 0) {
       hide();
@@ -164,7 +164,7 @@ class TAskWindow : public Fl_Double_Window {
 
   TMyAskForm& dialog_;
   TButtonRouter router_;
-  TFltkPictures pictures_;
+  TFltkPictureCache pictures_;
   std::vector<Fl_Input*> inputs_;  // owned by the window as its children
 };
 
