@@ -11,24 +11,30 @@ namespace {
 }  // namespace
 
 TBlockReader::TBlockReader(const fsys::TInputFile& file, int64_t fileSize, size_t windowSize)
-    : file_(file), fileSize_(fileSize), window_(windowSize) {}
+    : file_(file), fileSize_(fileSize), window_(std::make_unique_for_overwrite<char[]>(windowSize)), windowSize_(windowSize) {}
+
+void TBlockReader::Fill(int64_t offset, size_t size) {
+  if (offset < 0) ReadError();
+  int64_t end = offset + static_cast<int64_t>(size);
+  if (offset >= windowStart_ && end <= windowStart_ + static_cast<int64_t>(windowLength_)) return;
+  int64_t wanted = std::min<int64_t>(static_cast<int64_t>(windowSize_), std::max<int64_t>(fileSize_ - offset, 0));
+  int64_t got = file_.ReadAt(offset, window_.get(), static_cast<size_t>(wanted));
+  windowStart_ = offset;
+  windowLength_ = got > 0 ? static_cast<size_t>(got) : 0;
+  if (end > windowStart_ + static_cast<int64_t>(windowLength_)) ReadError();
+}
+
+const char* TBlockReader::View(int64_t offset, size_t size) {
+  if (size > windowSize_) return nullptr;
+  Fill(offset, size);
+  return window_.get() + (offset - windowStart_);
+}
 
 void TBlockReader::Read(int64_t offset, size_t size, void* dest) {
   if (size == 0) return;
-  if (offset < 0) ReadError();
-  int64_t end = offset + static_cast<int64_t>(size);
-  bool inWindow = offset >= windowStart_ && end <= windowStart_ + static_cast<int64_t>(windowLength_);
-  if (!inWindow) {
-    if (size > window_.size()) {
-      // Larger than the window: straight into the caller's memory.
-      if (file_.ReadAt(offset, dest, size) != static_cast<int64_t>(size)) ReadError();
-      return;
-    }
-    int64_t wanted = std::min<int64_t>(static_cast<int64_t>(window_.size()), std::max<int64_t>(fileSize_ - offset, 0));
-    int64_t got = file_.ReadAt(offset, window_.data(), static_cast<size_t>(wanted));
-    windowStart_ = offset;
-    windowLength_ = got > 0 ? static_cast<size_t>(got) : 0;
-    if (end > windowStart_ + static_cast<int64_t>(windowLength_)) ReadError();
+  if (const char* inWindow = View(offset, size)) {
+    std::memcpy(dest, inWindow, size);
+  } else if (offset < 0 || file_.ReadAt(offset, dest, size) != static_cast<int64_t>(size)) {
+    ReadError();  // larger than the window: straight into the caller's memory
   }
-  std::memcpy(dest, window_.data() + (offset - windowStart_), size);
 }

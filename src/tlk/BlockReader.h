@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace fsys {
 class TInputFile;
@@ -18,11 +18,17 @@ class TBlockReader {
   // Copies size bytes at offset into dest. Raises "Stream read error" when
   // they do not all arrive.
   void Read(int64_t offset, size_t size, void* dest);
+  // The size bytes at offset inside the window, valid until the next call;
+  // nullptr when they are more than the window holds (Read them instead).
+  const char* View(int64_t offset, size_t size);
 
  private:
+  void Fill(int64_t offset, size_t size);
+
   const fsys::TInputFile& file_;
   int64_t fileSize_;
-  std::vector<unsigned char> window_;
+  std::unique_ptr<char[]> window_;
+  size_t windowSize_;
   int64_t windowStart_ = 0;
   size_t windowLength_ = 0;
 };

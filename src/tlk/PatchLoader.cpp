@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Text.h"
+#include "platform/FileSystem.h"
+#include "tlk/LineBreaks.h"
 
 TPatchLoader& GlobalPatchLoader() {
   static TPatchLoader* store = new TPatchLoader;  // never released, by design
@@ -15,17 +17,40 @@ namespace {
 // follows them is a comment.
 constexpr size_t kNumberWidth = 20;
 
-bool IsHeaderLine(const std::string& line) { return !line.empty() && line[0] == '>'; }
+bool IsHeaderLine(std::string_view line) { return !line.empty() && line[0] == '>'; }
 
-int32_t HeaderNumber(const std::string& line) { return text::StrToInt(text::Trim(line.substr(1, kNumberWidth))); }
+int32_t HeaderNumber(std::string_view line) { return text::StrToInt(text::Trim(line.substr(1, kNumberWidth))); }
+
+// The lines of a text file by the string list's rule (CR LF, a lone CR or a
+// lone LF ends a line; a NUL ends the text), without a string for each line.
+class TLineCursor {
+ public:
+  explicit TLineCursor(std::string_view data) : data_(data.substr(0, data.find('\0'))), breaks_(data_) {}
+
+  bool Next(std::string_view& line) {
+    if (pos_ >= data_.size()) return false;
+    size_t end = breaks_.Next(pos_);
+    if (end == std::string_view::npos) end = data_.size();
+    line = data_.substr(pos_, end - pos_);
+    pos_ = end + (end + 1 < data_.size() && data_[end] == '\r' && data_[end + 1] == '\n' ? 2 : 1);
+    return true;
+  }
+
+ private:
+  std::string_view data_;
+  TLineBreakFinder breaks_;
+  size_t pos_ = 0;
+};
 
 bool ByNumber(const std::pair<int32_t, std::string>& a, const std::pair<int32_t, std::string>& b) {
   return a.first < b.first;
 }
 
+bool ByNumberBelow(const std::pair<int32_t, std::string>& e, int32_t n) { return e.first < n; }
+
 }  // namespace
 
-void TPatchLoader::LoadPatch(const std::string& FileName) { LoadPatchLines(LoadLinesFromFile(FileName)); }
+void TPatchLoader::LoadPatch(const std::string& FileName) { LoadPatchData(fsys::ReadWholeFile(FileName)); }
 
 void TPatchLoader::Append(int32_t Number, std::string& Text) {
   if (Text.empty()) return;
@@ -33,11 +58,11 @@ void TPatchLoader::Append(int32_t Number, std::string& Text) {
   Text.clear();
 }
 
-void TPatchLoader::LoadPatchLines(const TStringList& Lines) {
+void TPatchLoader::LoadPatchData(std::string_view Data) {
   // Entries taken before a bad header line stay, so the store is sorted
   // however the load ends: Find relies on the order.
   try {
-    AppendLines(Lines);
+    AppendEntries(Data);
   } catch (...) {
     SortByNumber();
     throw;
@@ -47,14 +72,17 @@ void TPatchLoader::LoadPatchLines(const TStringList& Lines) {
 
 void TPatchLoader::SortByNumber() {
   // Stable, so that among equal numbers the later load (or the later line)
-  // comes last, which is the one Find returns.
-  std::stable_sort(Entries.begin(), Entries.end(), ByNumber);
+  // comes last, which is the one Find returns. Patch files are mostly in
+  // order already.
+  if (!std::is_sorted(Entries.begin(), Entries.end(), ByNumber))
+    std::stable_sort(Entries.begin(), Entries.end(), ByNumber);
 }
 
-void TPatchLoader::AppendLines(const TStringList& Lines) {
+void TPatchLoader::AppendEntries(std::string_view Data) {
   std::string text;
   int32_t number = 0;  // text above the first header line belongs to entry 0
-  for (const std::string& line : Lines) {
+  TLineCursor lines(Data);
+  for (std::string_view line; lines.Next(line);) {
     if (IsHeaderLine(line)) {
       // The entry before is stored even when this line's number is bad.
       Append(number, text);
@@ -63,7 +91,7 @@ void TPatchLoader::AppendLines(const TStringList& Lines) {
       text = line;  // empty lines before an entry's first text are dropped
     } else {
       text += '\n';
-      text += line;
+      text.append(line);
     }
   }
   Append(number, text);
@@ -77,6 +105,15 @@ const std::string* TPatchLoader::Find(int32_t Number) const {
   if (above == Entries.begin()) return nullptr;
   auto last = std::prev(above);
   return last->first == Number ? &last->second : nullptr;
+}
+
+const std::string* TPatchLoader::FindNext(int32_t Number, size_t& Cursor) const {
+  if (Cursor > Entries.size() || (Cursor > 0 && Entries[Cursor - 1].first >= Number))
+    Cursor = static_cast<size_t>(std::lower_bound(Entries.begin(), Entries.end(), Number, ByNumberBelow) - Entries.begin());
+  while (Cursor < Entries.size() && Entries[Cursor].first < Number) ++Cursor;
+  size_t last = Cursor;
+  while (last < Entries.size() && Entries[last].first == Number) ++last;
+  return last > Cursor ? &Entries[last - 1].second : nullptr;
 }
 
 std::string TPatchLoader::FindText(int32_t Number) const {

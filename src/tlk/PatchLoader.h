@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/StringList.h"
 
 class TPatchLoader {
  public:
@@ -16,21 +16,25 @@ class TPatchLoader {
   // error when a header line's number does not convert; entries of the file
   // taken before a bad header line stay in the store.
   void LoadPatch(const std::string& FileName);
-  // The same for a patch file already cut into lines.
-  void LoadPatchLines(const TStringList& Lines);
+  // The same for the content of a patch file.
+  void LoadPatchData(std::string_view Data);
 
   // The text of a stored entry with this number, or the empty text. When a
   // number is stored more than once, the one loaded last wins.
   std::string FindText(int32_t Number) const;
   // The same without a copy: nullptr when the number is not stored.
   const std::string* Find(int32_t Number) const;
+  // The same answer for callers that ask for numbers mostly in increasing
+  // order, as a write does: the search goes on from Cursor (start it at 0),
+  // so a whole table costs one walk over the store.
+  const std::string* FindNext(int32_t Number, size_t& Cursor) const;
 
   size_t Count() const { return Entries.size(); }
   int32_t NumberAt(size_t i) const { return Entries[i].first; }
   const std::string& TextAt(size_t i) const { return Entries[i].second; }
 
  private:
-  void AppendLines(const TStringList& Lines);
+  void AppendEntries(std::string_view Data);
   void Append(int32_t Number, std::string& Text);
   void SortByNumber();
 

@@ -1,26 +1,28 @@
 #include "tlk/PatchedText.h"
 
 #include "engine/Text.h"
+#include "tlk/LineBreaks.h"
 
 void ConvertLineBreaks(std::string& text, TLineBreakMode mode) {
-  if (text.find_first_of("\r\n") == std::string::npos) return;
-  const char* lineBreak = mode == TLineBreakMode::CrLf ? "\r\n"
-                          : mode == TLineBreakMode::Cr ? "\r"
-                          : mode == TLineBreakMode::Lf ? "\n"
-                                                       : " ";
+  TLineBreakFinder breaks(text);
+  size_t next = breaks.Next(0);
+  // Texts that already use LF alone, as patch texts do, need no copy for LF.
+  if (next == std::string::npos || (mode == TLineBreakMode::Lf && text.find('\r', next) == std::string::npos)) return;
+  const std::string_view lineBreak = mode == TLineBreakMode::CrLf ? "\r\n"
+                                     : mode == TLineBreakMode::Cr ? "\r"
+                                     : mode == TLineBreakMode::Lf ? "\n"
+                                                                  : " ";
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += lineBreak;
-    } else if (c == '\n') {
-      out += lineBreak;  // so LF CR makes two breaks
-    } else {
-      out += c;
-    }
+  size_t pos = 0;
+  while (next != std::string::npos) {
+    out.append(text, pos, next - pos);
+    out += lineBreak;
+    // CR LF is one break; a lone CR or a lone LF (so also LF CR) each another.
+    pos = next + (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1);
+    next = breaks.Next(pos);
   }
+  out.append(text, pos, std::string::npos);
   text.swap(out);
 }
 
@@ -39,36 +41,43 @@ TReplacementList::TReplacementList() {
 }
 
 void TReplacementList::Add(const std::string& search, const std::string& replacement) {
-  TPair pair{search, replacement};
+  TPair pair{std::string(), replacement, std::string()};
   ToUpper(search, pair.upperSearch);
+  ToUpper(replacement, pair.upperReplacement);
   pairs_.push_back(std::move(pair));
 }
 
-void TReplacementList::ToUpper(const std::string& text, std::string& upper) const {
-  upper.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) upper[i] = upper_[static_cast<unsigned char>(text[i])];
+void TReplacementList::ToUpper(std::string_view text, std::string& upper) const {
+  size_t at = upper.size();
+  upper.resize(at + text.size());
+  for (size_t i = 0; i < text.size(); ++i) upper[at + i] = upper_[static_cast<unsigned char>(text[i])];
 }
 
 void TReplacementList::Apply(std::string& text) {
-  bool upperIsCurrent = false;
+  if (pairs_.empty()) return;
+  // Upper case maps byte to byte, so positions in the upper-case copy are
+  // positions in the text. The copy is made once and kept up to date.
+  upperText_.clear();
+  ToUpper(text, upperText_);
   for (const TPair& pair : pairs_) {
     const std::string& search = pair.upperSearch;
-    if (search.empty() || search.size() > text.size()) continue;
-    // Upper case maps byte to byte, so positions in the copy are positions in the text.
-    if (!upperIsCurrent) ToUpper(text, upperText_);
-    upperIsCurrent = true;
+    if (search.empty()) continue;
     size_t hit = upperText_.find(search);
     if (hit == std::string::npos) continue;
     result_.clear();
+    upperResult_.clear();
     size_t pos = 0;
     do {
       result_.append(text, pos, hit - pos);
+      upperResult_.append(upperText_, pos, hit - pos);
       result_ += pair.replacement;
+      upperResult_ += pair.upperReplacement;
       pos = hit + search.size();
       hit = upperText_.find(search, pos);
     } while (hit != std::string::npos);
     result_.append(text, pos, std::string::npos);
+    upperResult_.append(upperText_, pos, std::string::npos);
     text.swap(result_);
-    upperIsCurrent = false;
+    upperText_.swap(upperResult_);
   }
 }

@@ -33,11 +33,15 @@ class TReplacementList {
   struct TPair {
     std::string upperSearch;  // upper-cased once, when added
     std::string replacement;
+    std::string upperReplacement;
   };
-  void ToUpper(const std::string& text, std::string& upper) const;
+  // Appends the upper-case form of text to upper.
+  void ToUpper(std::string_view text, std::string& upper) const;
 
   std::array<char, 256> upper_;
   std::vector<TPair> pairs_;
-  std::string upperText_;  // scratch space, kept to save allocations
+  // Scratch space, kept to save allocations.
+  std::string upperText_;
   std::string result_;
+  std::string upperResult_;
 };

@@ -18,10 +18,11 @@ namespace {
 
 [[noreturn]] void WriteError() { throw ScriptError("Stream write error"); }
 
-// Collects texts and hands them to the file a megabyte at a time.
+// Collects texts and hands them to the file in large pieces.
 class TTextWriter {
  public:
-  TTextWriter(fsys::TReplacingFile& output, int64_t start) : output_(output), buffer_(kSize) {
+  TTextWriter(fsys::TReplacingFile& output, int64_t start)
+      : output_(output), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {
     if (!output_.Seek(start)) WriteError();
   }
 
@@ -29,27 +30,54 @@ class TTextWriter {
   int64_t Position() const { return written_; }
 
   void Append(const std::string& text) {
-    if (used_ + text.size() > buffer_.size()) Flush();
-    if (text.size() > buffer_.size()) {
+    if (used_ + text.size() > kSize) Flush();
+    if (text.size() > kSize) {
       if (!output_.Write(text.data(), text.size())) WriteError();
     } else {
-      std::memcpy(buffer_.data() + used_, text.data(), text.size());
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
       used_ += text.size();
     }
     written_ += static_cast<int64_t>(text.size());
   }
 
   void Flush() {
-    if (used_ > 0 && !output_.Write(buffer_.data(), used_)) WriteError();
+    if (used_ > 0 && !output_.Write(buffer_.get(), used_)) WriteError();
     used_ = 0;
   }
 
  private:
-  static constexpr size_t kSize = 1024 * 1024;
+  static constexpr size_t kSize = 256 * 1024;
   fsys::TReplacingFile& output_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   int64_t written_ = 0;
+};
+
+// Collects entry records and writes them to their place in the table a few
+// thousand at a time. The file is new and replaces its target only when
+// complete, so the table need not wait for the end of the write.
+class TRecordWriter {
+ public:
+  explicit TRecordWriter(fsys::TReplacingFile& output)
+      : output_(output), chunk_(std::make_unique_for_overwrite<unsigned char[]>(kRecords * tlk::kRecordSize)) {}
+
+  void Add(const tlk::TRecord& record) {
+    tlk::EncodeRecord(record, chunk_.get() + used_ * tlk::kRecordSize);
+    if (++used_ == kRecords) Flush();
+  }
+
+  void Flush() {
+    if (used_ > 0 && !output_.WriteAt(tlk::TableSize(first_), chunk_.get(), used_ * tlk::kRecordSize)) WriteError();
+    first_ += static_cast<int64_t>(used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kRecords = 4096;
+  fsys::TReplacingFile& output_;
+  std::unique_ptr<unsigned char[]> chunk_;
+  size_t used_ = 0;
+  int64_t first_ = 0;
 };
 
 // Table positions and text sizes are 32-bit numbers in the file.
@@ -124,11 +152,8 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   CheckFitsTable(tableSize);
   Header.StringEntriesOffset = static_cast<int32_t>(tableSize);
 
-  // Header and records are collected here and written last, once every
-  // text offset is known; texts go out as each entry is done.
-  std::vector<unsigned char> table(static_cast<size_t>(tableSize));
-  tlk::EncodeHeader(Header, table.data());
   TTextWriter texts(Output, tableSize);
+  TRecordWriter records(Output);
   TStringEntry entry;
   for (int32_t n = 0; n < entryCount_; ++n) {
     ReadEntry(n, entry);
@@ -143,13 +168,16 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
     record.OffsetToString = static_cast<int32_t>(texts.Position());
     record.StringSize = static_cast<int32_t>(entry.Text.size());
     record.SoundLength = entry.SoundLength;
-    tlk::EncodeRecord(record, table.data() + tlk::TableSize(n));
+    records.Add(record);
     texts.Append(entry.Text);
 
     for (int updates = UpdatesAfterEntry(n); updates > 0; --updates) AdvanceProgress();
   }
   texts.Flush();
-  if (!Output.WriteAt(0, table.data(), table.size())) WriteError();
+  records.Flush();
+  unsigned char header[tlk::kHeaderSize];
+  tlk::EncodeHeader(Header, header);
+  if (!Output.WriteAt(0, header, sizeof header)) WriteError();
 }
 
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
@@ -170,8 +198,8 @@ void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
   source_->ReadText(record, Entry.Text);
 }
 
-bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) const {
-  const std::string* text = GlobalPatchLoader().Find(N);
+bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) {
+  const std::string* text = GlobalPatchLoader().FindNext(N, patchCursor_);
   if (!text) return false;
   Entry.Text = *text;
   return true;
@@ -179,8 +207,7 @@ bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) const {
 
 void TTlkCreator::PreparePatchedText(int32_t N, TStringEntry& Entry) {
   // Read anew for every patched entry; an undefined _STRREF is an error.
-  if (text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES")
-    Entry.Text = text::IntToStr(N) + ": " + Entry.Text;
+  if (text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES") Entry.Text.insert(0, text::IntToStr(N) + ": ");
   ConvertLineBreaks(Entry.Text);
   ApplyReplacements(Entry.Text);
   Entry.Flags = EntryFlags(Entry.Text);

@@ -56,7 +56,7 @@ class TTlkCreator {
 
   // ---- the steps of a write
   void ReadEntry(int32_t N, TStringEntry& Entry);
-  bool GetPatchText(int32_t N, TStringEntry& Entry) const;
+  bool GetPatchText(int32_t N, TStringEntry& Entry);
   uint16_t EntryFlags(const std::string& Text) const { return EntryFlagsOf(Text, MarkTokens); }
   void ConvertLineBreaks(std::string& Text) const { ::ConvertLineBreaks(Text, LineBreakMode); }
   void ApplyReplacements(std::string& Text) { replacements_.Apply(Text); }
@@ -75,6 +75,7 @@ class TTlkCreator {
   int UpdatesAfterEntry(int32_t N) const;
   void AdvanceProgress();
 
+  size_t patchCursor_ = 0;  // where the last patch look-up ended
   TMainForm& form_;
   std::unique_ptr<TTlkSource> source_;
   std::string sourceName_;

@@ -6,9 +6,9 @@
 
 namespace {
 
-// Records are read a few thousand at a time, texts a megabyte at a time.
-constexpr size_t kRecordWindow = 256 * 1024;
-constexpr size_t kTextWindow = 1024 * 1024;
+// Records are read a few thousand at a time, texts a quarter megabyte at a time.
+constexpr size_t kRecordWindow = 64 * 1024;
+constexpr size_t kTextWindow = 256 * 1024;
 
 [[noreturn]] void BadTable(const std::string& what) { throw ScriptError("Vadna tabulka textu: " + what); }
 
@@ -45,9 +45,8 @@ void TTlkSource::CheckTable() {
 }
 
 tlk::TRecord TTlkSource::ReadRecord(int32_t n) {
-  unsigned char bytes[tlk::kRecordSize];
-  records_->Read(tlk::TableSize(n), sizeof bytes, bytes);
-  return tlk::DecodeRecord(bytes);
+  const char* bytes = records_->View(tlk::TableSize(n), tlk::kRecordSize);
+  return tlk::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes));
 }
 
 void TTlkSource::ReadText(const tlk::TRecord& record, std::string& text) {
@@ -55,6 +54,12 @@ void TTlkSource::ReadText(const tlk::TRecord& record, std::string& text) {
     text.clear();
     return;
   }
-  text.resize(static_cast<size_t>(record.StringSize));
-  texts_->Read(int64_t{header_.StringEntriesOffset} + record.OffsetToString, text.size(), text.data());
+  int64_t at = int64_t{header_.StringEntriesOffset} + record.OffsetToString;
+  size_t size = static_cast<size_t>(record.StringSize);
+  if (const char* inWindow = texts_->View(at, size)) {
+    text.assign(inWindow, size);
+  } else {
+    text.resize(size);
+    texts_->Read(at, size, text.data());
+  }
 }

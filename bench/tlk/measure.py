@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Times PATCH2TLK through setup-console against cp of the same table, for
+each benchmark folder given, and prints one line per folder.
+
+usage: measure.py SETUP_CONSOLE RUNS FOLDER...
+
+Each run removes the previous outputs, then runs cp and setup-console one
+after the other, so both meet the same machine load. Wall and CPU (user +
+system) times are medians over the runs; peak memory is the largest resident
+set setup-console reached.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run(command, cwd):
+    start = time.perf_counter()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    errors = process.stderr.read().decode(errors="replace")
+    process.stderr.close()
+    if process.returncode != 0:
+        sys.exit("%s failed in %s (%d): %s" % (command[0], cwd, process.returncode, errors))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+
+
+def check_output(folder):
+    """The written table holds as many entries as the source."""
+    with open(os.path.join(folder, "dialog.tlk"), "rb") as f:
+        source_count = int.from_bytes(f.read(16)[12:16], "little")
+    with open(os.path.join(folder, "out.tlk"), "rb") as f:
+        out_count = int.from_bytes(f.read(16)[12:16], "little")
+    if source_count != out_count:
+        sys.exit("%s: out.tlk has %d entries, the source %d" % (folder, out_count, source_count))
+    return source_count
+
+
+def main():
+    console, runs, folders = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+    print("%8s %8s %8s | %9s %9s %6s | %9s %9s %6s | %8s %8s %6s" % (
+        "entries", "patched", "table", "cp wall", "patch", "ratio", "cp cpu", "patch", "ratio",
+        "peak", "limit", "us/ent"))
+    for folder in folders:
+        table = os.path.getsize(os.path.join(folder, "dialog.tlk"))
+        with open(os.path.join(folder, "patch.txt"), "rb") as f:
+            patched = f.read().count(b"\n>") + 1
+        cp_wall, cp_cpu, patch_wall, patch_cpu, peak = [], [], [], [], 0
+        for _ in range(runs):
+            for name in ("out.tlk", "copy.tlk"):
+                if os.path.exists(os.path.join(folder, name)):
+                    os.remove(os.path.join(folder, name))
+            wall, cpu, _ = run(["cp", "dialog.tlk", "copy.tlk"], folder)
+            cp_wall.append(wall)
+            cp_cpu.append(cpu)
+            wall, cpu, rss = run([console, "."], folder)
+            patch_wall.append(wall)
+            patch_cpu.append(cpu)
+            peak = max(peak, rss)
+        entries = check_output(folder)
+        cw, pw = statistics.median(cp_wall), statistics.median(patch_wall)
+        cc, pc = statistics.median(cp_cpu), statistics.median(patch_cpu)
+        limit = table + 32 * 2**20
+        print("%8d %8d %6.1fMB | %7.1fms %7.1fms %5.2fx | %7.1fms %7.1fms %5.2fx | %6.1fMB %6.1fMB %6.3f" % (
+            entries, patched, table / 2**20, cw * 1e3, pw * 1e3, pw / cw, cc * 1e3, pc * 1e3,
+            pc / cc if cc > 0 else float("inf"), peak / 2**20, limit / 2**20, pw * 1e6 / entries))
+
+
+if __name__ == "__main__":
+    main()
