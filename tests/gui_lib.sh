@@ -1,0 +1,107 @@
+# Helpers for the screen tests of the windowed installer; source after lib.sh.
+# Each test runs its own Xvfb on a display number the server picks itself, so
+# tests may run side by side. Every wait has a time limit.
+
+SETUP="${SETUP_BIN_DIR:-$(dirname "$0")/../build}/setup"
+XVFB_PID=""
+SETUP_PID=""
+SETUP_STATUS=""
+
+# skip_without_setup: a build without the windowed installer skips the test.
+skip_without_setup() {
+  if [ ! -x "$SETUP" ]; then
+    echo "skipped: $SETUP is not built"
+    exit 0
+  fi
+}
+
+gui_cleanup() {
+  [ -n "$SETUP_PID" ] && kill "$SETUP_PID" 2>/dev/null && wait "$SETUP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap gui_cleanup EXIT
+
+# start_xvfb: a 1024 x 768 screen; DISPLAY points to it once it accepts clients.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  if [ ! -s "$WORK/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$WORK/xvfb.log"
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+}
+
+# start_setup DIR: the installer on an add-on folder, in the background.
+start_setup() {
+  "$SETUP" "$1" >"$WORK/setup.log" 2>&1 &
+  SETUP_PID=$!
+}
+
+# wait_window REGEX: prints the id of the visible window whose name matches,
+# waiting up to 10 seconds; prints nothing when none appears.
+wait_window() {
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+# window_gone ID: waits up to 5 seconds for a window to close.
+window_gone() {
+  for _ in $(seq 50); do
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_origin ID: sets WX, WY, WW, WH from the window's geometry.
+window_origin() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=/WX=/p; s/^Y=/WY=/p; s/^WIDTH=/WW=/p; s/^HEIGHT=/WH=/p')"
+}
+
+# press_key ID KEY: focuses a window (without a window manager the keyboard
+# follows the pointer otherwise) and presses a key in it.
+press_key() {
+  xdotool windowfocus --sync "$1" key "$2"
+}
+
+# pixel X Y: "R,G,B" of a screen pixel, from a fresh screenshot.
+pixel() {
+  import -window root -crop "1x1+$1+$2" +repage "$WORK/pixel.png" 2>/dev/null
+  convert "$WORK/pixel.png" -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info: 2>/dev/null
+}
+
+# wait_pixel X Y RGB: waits up to 5 seconds for a screen pixel to show RGB;
+# leaves the last colour seen in SEEN.
+wait_pixel() {
+  for _ in $(seq 25); do
+    SEEN=$(pixel "$1" "$2")
+    [ "$SEEN" == "$3" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# expect_pixel X Y RGB WHAT
+expect_pixel() {
+  if wait_pixel "$1" "$2" "$3"; then pass; else fail "$4: pixel ($1, $2) is $SEEN, expected $3"; fi
+}
+
+# wait_exit: waits up to 10 seconds for the installer to end; its exit code
+# is left in SETUP_STATUS ("running" when it did not end).
+wait_exit() {
+  SETUP_STATUS=running
+  for _ in $(seq 100); do
+    # A child that has ended stays a zombie until waited for.
+    if [[ "$(ps -o stat= -p "$SETUP_PID" 2>/dev/null)" != [^Z]* ]]; then
+      wait "$SETUP_PID" 2>/dev/null
+      SETUP_STATUS=$?
+      SETUP_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
