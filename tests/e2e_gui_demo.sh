@@ -39,7 +39,7 @@ xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 5 "$WORK/game/Hra.exe"
 xdotool key Return
 
-BOX=$(wait_window '^Setup$')
+BOX=$(wait_window '^setup$')
 if [ -n "$BOX" ]; then
   pass
   for f in kapitoly mapa postavy; do

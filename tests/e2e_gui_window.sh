@@ -74,7 +74,7 @@ expect_pixel "$GO_X" "$GO_Y" "0,255,0" "hovered picture"
 xdotool mousedown 1
 expect_pixel "$GO_X" "$GO_Y" "0,0,255" "pressed picture"
 xdotool mouseup 1
-BOX=$(wait_window '^Setup$')
+BOX=$(wait_window '^setup$')
 if [ -n "$BOX" ]; then
   pass
   window_origin "$BOX"
@@ -100,7 +100,7 @@ expect_no_file "$A/count2" "a double click runs its section only once"
 
 # An error in a section reaches the error display; the program goes on.
 xdotool mousemove $((WX + 40)) $((WY + 90)) click 1
-BOX=$(wait_window '^Setup$')
+BOX=$(wait_window '^setup$')
 if [ -n "$BOX" ]; then
   pass
   window_origin "$BOX"
