@@ -2,8 +2,9 @@
 # The windowed installer's main window under a virtual X server: its size,
 # place and lack of a frame, the progress picture's width, an image button's
 # hovered and pressed pictures and its click, a double click, the error
-# display, and QUIT. Pictures are solid colours so that single pixels tell
-# what is shown.
+# display, Escape (which does not close it) and QUIT. Dialogs are captioned
+# with the application title, the program file's name: "setup". Pictures are
+# solid colours so that single pixels tell what is shown.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/gui_lib.sh"
 skip_without_setup
@@ -111,6 +112,11 @@ if [ -n "$BOX" ]; then
 else
   fail "the error display did not appear" "$(cat "$WORK/setup.log")"
 fi
+
+# Escape does not close the installer.
+press_key "$MAIN" Escape
+sleep 0.5
+if xdotool getwindowname "$MAIN" >/dev/null 2>&1; then pass; else fail "Escape closed the main window"; fi
 
 # QUIT ends the program with exit code 0.
 window_origin "$MAIN"
