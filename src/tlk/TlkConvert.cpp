@@ -53,7 +53,7 @@ class TTextWriter {
   int64_t written_ = 0;
 };
 
-// Collects entry records and writes them to their place in the table a few
+// Collects entry records and writes them to their place in the table a
 // thousand at a time. The file is new and replaces its target only when
 // complete, so the table need not wait for the end of the write.
 class TRecordWriter {
@@ -73,7 +73,7 @@ class TRecordWriter {
   }
 
  private:
-  static constexpr size_t kRecords = 4096;
+  static constexpr size_t kRecords = 1024;  // small enough to stay in the cache
   fsys::TReplacingFile& output_;
   std::unique_ptr<unsigned char[]> chunk_;
   size_t used_ = 0;
@@ -91,7 +91,7 @@ ScriptError FileError(const std::string& fileName, const std::string& message) {
 
 }  // namespace
 
-TTlkCreator::TTlkCreator(TMainForm& form) : form_(form) { AttachSource(nullptr); }
+TTlkCreator::TTlkCreator(TMainForm& form) : form_(form), patches_(GlobalPatchLoader()) { AttachSource(nullptr); }
 
 TTlkCreator::~TTlkCreator() = default;
 
@@ -199,7 +199,7 @@ void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
 }
 
 bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) {
-  const std::string* text = GlobalPatchLoader().FindNext(N, patchCursor_);
+  const std::string* text = patches_.FindNext(N, patchCursor_);
   if (!text) return false;
   Entry.Text = *text;
   return true;

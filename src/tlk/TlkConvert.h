@@ -12,6 +12,7 @@
 #include "tlk/TlkFormat.h"
 
 class TMainForm;
+class TPatchLoader;
 class TTlkSource;
 namespace fsys {
 class TInputFile;
@@ -77,6 +78,7 @@ class TTlkCreator {
 
   size_t patchCursor_ = 0;  // where the last patch look-up ended
   TMainForm& form_;
+  const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;
   std::string sourceName_;
   int32_t entryCount_ = 0;
