@@ -101,7 +101,7 @@ CopyResult CopyContent(int in, int out, int64_t size) {
     offset = end;
   }
   // A trailing hole; and a source that shrank while it was copied.
-  if (::ftruncate(out, size) != 0) return CopyResult::kWriteFailed;
+  if (sparse && ::ftruncate(out, size) != 0) return CopyResult::kWriteFailed;
   if (::fstat(in, &st) != 0 || st.st_size < size) return CopyResult::kReadFailed;
   return CopyResult::kCopied;
 }
@@ -140,7 +140,7 @@ bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 bool MoveFileByCopying(std::string_view ansiOld, std::string_view ansiNew, const std::string& from,
                        const struct stat& old) {
   std::unique_ptr<TInputFile> source = TInputFile::Open(ansiOld);
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiNew);
+  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiNew, source.get());
   if (!source || !target) return false;
   if (detail::CopyContent(source->NativeHandle(), target->NativeHandle(), old.st_size) != CopyResult::kCopied)
     return false;
@@ -198,13 +198,12 @@ CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget
   std::unique_ptr<TInputFile> source = TInputFile::Open(ansiSource);
   if (!source) return CopyResult::kSourceNotOpened;
   // The source is open and shared for reading only, so the same file cannot
-  // be created as the target (whatever name leads to it).
-  struct stat in, out;
-  if (::fstat(source->NativeHandle(), &in) != 0) return CopyResult::kReadFailed;
-  if (::stat(NativePath(ansiTarget).c_str(), &out) == 0 && SameInode(in, out)) return CopyResult::kTargetNotCreated;
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiTarget);
+  // be created as the target.
+  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiTarget, source.get());
   if (!target) return CopyResult::kTargetNotCreated;
-  CopyResult result = detail::CopyContent(source->NativeHandle(), target->NativeHandle(), in.st_size);
+  int64_t size = source->Size();
+  if (size < 0) return CopyResult::kReadFailed;
+  CopyResult result = detail::CopyContent(source->NativeHandle(), target->NativeHandle(), size);
   if (result != CopyResult::kCopied) return result;
   return target->Commit() ? CopyResult::kCopied : CopyResult::kWriteFailed;
 }

@@ -119,16 +119,18 @@ class TInputFile {
 };
 
 // A new file that replaces its target only when complete: content goes to a
-// temporary file beside the target, Commit() moves it into place. Destroyed
-// without Commit(), it removes the temporary file and the target stays as it was.
+// file beside the target (unnamed where the system allows, else hidden),
+// Commit() moves it into place. Destroyed without a commit, it leaves the
+// target as it was and no file behind.
 class TReplacingFile {
  public:
   // nullptr when the target cannot be created: its folder is missing or
-  // closed to us, the name is a folder or another non-file, or an existing
-  // target may not be written (read-only). A symbolic link is written
+  // closed to us, the name is a folder or another non-file, an existing
+  // target may not be written (read-only), or it is the file that source
+  // (if given) reads, whatever name leads to it. A symbolic link is written
   // through: the file it leads to is replaced. An existing target's
   // permissions carry over to the new file.
-  static std::unique_ptr<TReplacingFile> Create(std::string_view ansiTarget);
+  static std::unique_ptr<TReplacingFile> Create(std::string_view ansiTarget, const TInputFile* source = nullptr);
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -146,8 +148,10 @@ class TReplacingFile {
   TReplacingFile(int fd, std::string tempPath, std::string targetPath)
       : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)) {}
   bool Close();
+  // Closes a file that has just been given the target's free name.
+  bool FinishNamedTarget();
   int fd_;
-  std::string tempPath_;
+  std::string tempPath_;  // empty while the file has no name
   std::string targetPath_;
   bool committed_ = false;
 };

@@ -115,6 +115,14 @@ std::string NativePath(std::string_view ansiPath) {
   DropTrailingBlanksAndDots(plain);
   if (plain.empty() || LExists(plain)) return plain;
 
+  // Mostly only the last component is new or differs in case.
+  std::string dir, name;
+  SplitNative(plain, dir, name);
+  if (!dir.empty() && !name.empty() && name != "." && name != ".." && LExists(dir)) {
+    std::string found = detail::FindEntryIgnoringCase(dir, codepage::Utf8ToAnsi(name));
+    return found.empty() ? plain : dir + found;
+  }
+
   // Walk the components, fixing the letter case of each that does not exist as written.
   std::string resolved = plain[0] == '/' ? "/" : "";
   bool parentExists = true;

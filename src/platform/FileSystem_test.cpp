@@ -468,6 +468,18 @@ TEST_F(FileSystemTest, ReplacingFileTouchesNothingUntilCommitted) {
   }
   EXPECT_EQ(Read("target"), "new");
   EXPECT_EQ(Entries(), (std::set<std::string>{"target"}));
+  // A temporary name left by an earlier run is neither used nor removed.
+  std::string stale = ".target.partial-" + std::to_string(getpid());
+  Write(stale, "stale");
+  {
+    auto file = fsys::TReplacingFile::Create("target");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->Write("newer", 5));
+    EXPECT_TRUE(file->Commit());
+  }
+  EXPECT_EQ(Read("target"), "newer");
+  EXPECT_EQ(Read(stale), "stale");
+  fs::remove(stale);
   // A name as long as a name can be still has room for its temporary file.
   std::string longName(255, 'n');
   auto file = fsys::TReplacingFile::Create(longName);
