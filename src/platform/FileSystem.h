@@ -75,9 +75,9 @@ bool RemoveFolder(std::string_view ansiPath);
 bool RemoveFile(std::string_view ansiPath);
 
 // Gives a file or folder a new name, also in another folder. Never replaces
-// an existing entry: fails when the new name exists (without regard to
-// letter case, so "a" to "A" only changes the letter case). A file moves to
-// another file system by copying; a folder does not.
+// an existing entry: fails when the new name exists in any letter case. The
+// one exception: an entry renamed to its own name in other letter case gets
+// that case. A file moves to another file system by copying; a folder does not.
 bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew);
 
 // Copies a file's content to a new file or over an existing one. The target
