@@ -4,10 +4,12 @@ each benchmark folder given, and prints one line per folder.
 
 usage: measure.py SETUP_CONSOLE RUNS FOLDER...
 
-Each run removes the previous outputs, then runs cp and setup-console one
-after the other, so both meet the same machine load. Wall and CPU (user +
-system) times are medians over the runs; peak memory is the largest resident
-set setup-console reached.
+Each run removes the previous outputs, then runs cp, dd and setup-console
+one after the other, so all meet the same machine load. cp copies inside the
+kernel (copy_file_range); dd with 256 KB blocks is a plain read/write copy,
+the least any program that looks at the bytes must spend. Wall and CPU (user
++ system) times are medians over the runs; peak memory is the largest
+resident set setup-console reached.
 """
 import os
 import statistics
@@ -42,31 +44,33 @@ def check_output(folder):
 
 def main():
     console, runs, folders = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-    print("%8s %8s %8s | %9s %9s %6s | %9s %9s %6s | %8s %8s %6s" % (
-        "entries", "patched", "table", "cp wall", "patch", "ratio", "cp cpu", "patch", "ratio",
+    print("%8s %8s %8s | %9s %9s %9s %6s %6s | %9s %9s %6s | %8s %8s %6s" % (
+        "entries", "patched", "table", "cp wall", "dd wall", "patch", "/cp", "/dd", "cp cpu", "patch", "/cp",
         "peak", "limit", "us/ent"))
     for folder in folders:
         table = os.path.getsize(os.path.join(folder, "dialog.tlk"))
         with open(os.path.join(folder, "patch.txt"), "rb") as f:
             patched = f.read().count(b"\n>") + 1
-        cp_wall, cp_cpu, patch_wall, patch_cpu, peak = [], [], [], [], 0
+        cp_wall, cp_cpu, dd_wall, patch_wall, patch_cpu, peak = [], [], [], [], [], 0
         for _ in range(runs):
-            for name in ("out.tlk", "copy.tlk"):
+            for name in ("out.tlk", "copy.tlk", "dd.tlk"):
                 if os.path.exists(os.path.join(folder, name)):
                     os.remove(os.path.join(folder, name))
             wall, cpu, _ = run(["cp", "dialog.tlk", "copy.tlk"], folder)
             cp_wall.append(wall)
             cp_cpu.append(cpu)
+            wall, _, _ = run(["dd", "if=dialog.tlk", "of=dd.tlk", "bs=256K", "status=none"], folder)
+            dd_wall.append(wall)
             wall, cpu, rss = run([console, "."], folder)
             patch_wall.append(wall)
             patch_cpu.append(cpu)
             peak = max(peak, rss)
         entries = check_output(folder)
-        cw, pw = statistics.median(cp_wall), statistics.median(patch_wall)
+        cw, dw, pw = statistics.median(cp_wall), statistics.median(dd_wall), statistics.median(patch_wall)
         cc, pc = statistics.median(cp_cpu), statistics.median(patch_cpu)
         limit = table + 32 * 2**20
-        print("%8d %8d %6.1fMB | %7.1fms %7.1fms %5.2fx | %7.1fms %7.1fms %5.2fx | %6.1fMB %6.1fMB %6.3f" % (
-            entries, patched, table / 2**20, cw * 1e3, pw * 1e3, pw / cw, cc * 1e3, pc * 1e3,
+        print("%8d %8d %6.1fMB | %7.1fms %7.1fms %7.1fms %5.2fx %5.2fx | %7.1fms %7.1fms %5.2fx | %6.1fMB %6.1fMB %6.3f" % (
+            entries, patched, table / 2**20, cw * 1e3, dw * 1e3, pw * 1e3, pw / cw, pw / dw, cc * 1e3, pc * 1e3,
             pc / cc if cc > 0 else float("inf"), peak / 2**20, limit / 2**20, pw * 1e6 / entries))
 
 

@@ -33,15 +33,13 @@ class TReplacementList {
   struct TPair {
     std::string upperSearch;  // upper-cased once, when added
     std::string replacement;
-    std::string upperReplacement;
+    std::string firstLetters;  // every byte whose upper case starts upperSearch
   };
-  // Appends the upper-case form of text to upper.
-  void ToUpper(std::string_view text, std::string& upper) const;
+  class TFinder;
 
   std::array<char, 256> upper_;
   std::vector<TPair> pairs_;
   // Scratch space, kept to save allocations.
-  std::string upperText_;
   std::string result_;
-  std::string upperResult_;
+  std::vector<size_t> nextLetters_;
 };

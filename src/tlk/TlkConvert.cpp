@@ -29,7 +29,8 @@ class TTextWriter {
   // Bytes written so far, counted from the start position.
   int64_t Position() const { return written_; }
 
-  void Append(const std::string& text) {
+  void Append(std::string_view text) {
+    if (text.empty()) return;
     if (used_ + text.size() > kSize) Flush();
     if (text.size() > kSize) {
       if (!output_.Write(text.data(), text.size())) WriteError();
@@ -83,6 +84,11 @@ class TRecordWriter {
 // Table positions and text sizes are 32-bit numbers in the file.
 void CheckFitsTable(int64_t value) {
   if (value > INT32_MAX) throw ScriptError("Tabulka textu by byla vetsi nez 2 GB");
+}
+
+// A sound name ends at its first zero byte or with its field.
+size_t ResRefLength(const char (&field)[tlk::kResRefSize]) {
+  return static_cast<size_t>(std::find(field, field + tlk::kResRefSize, '\0') - field);
 }
 
 ScriptError FileError(const std::string& fileName, const std::string& message) {
@@ -154,22 +160,26 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
 
   TTextWriter texts(Output, tableSize);
   TRecordWriter records(Output);
-  TStringEntry entry;
+  TStringEntry patched;
   for (int32_t n = 0; n < entryCount_; ++n) {
-    ReadEntry(n, entry);
-    if (GetPatchText(n, entry)) PreparePatchedText(n, entry);
-
-    tlk::TRecord record;
-    record.Flags = entry.Flags;
-    CopyResRef(record.SoundResRef, entry.SoundResRef);
-    record.VolumeVariance = entry.VolumeVariance;
-    record.PitchVariance = entry.PitchVariance;
-    CheckFitsTable(texts.Position() + static_cast<int64_t>(entry.Text.size()));
+    // Texts that are not patched go from the source's read window straight
+    // to the output; patched ones are prepared in an entry of their own.
+    tlk::TRecord record = SourceRecord(n);
+    std::string_view text;
+    if (GetPatchText(n, patched)) {
+      PreparePatchedText(n, patched);
+      record.Flags = patched.Flags;
+      text = patched.Text;
+    } else {
+      text = SourceText(record);
+    }
+    record.Flags &= 0xFFFF;
+    CopyResRef(record.SoundResRef, std::string_view(record.SoundResRef, ResRefLength(record.SoundResRef)));
+    CheckFitsTable(texts.Position() + static_cast<int64_t>(text.size()));
     record.OffsetToString = static_cast<int32_t>(texts.Position());
-    record.StringSize = static_cast<int32_t>(entry.Text.size());
-    record.SoundLength = entry.SoundLength;
+    record.StringSize = static_cast<int32_t>(text.size());
     records.Add(record);
-    texts.Append(entry.Text);
+    texts.Append(text);
 
     for (int updates = UpdatesAfterEntry(n); updates > 0; --updates) AdvanceProgress();
   }
@@ -180,22 +190,25 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   if (!Output.WriteAt(0, header, sizeof header)) WriteError();
 }
 
+tlk::TRecord TTlkCreator::SourceRecord(int32_t N) {
+  if (source_ && N >= 0 && N < source_->Count()) return source_->ReadRecord(N);
+  tlk::TRecord empty;
+  empty.Flags = 2;
+  return empty;
+}
+
+std::string_view TTlkCreator::SourceText(const tlk::TRecord& Record) {
+  return source_ ? source_->TextView(Record) : std::string_view();
+}
+
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
-  Entry.Flags = 2;
-  Entry.SoundResRef.clear();
-  Entry.VolumeVariance = 0;
-  Entry.PitchVariance = 0;
-  Entry.SoundLength = 0;
-  Entry.Text.clear();
-  // Entries beyond the source's table have no record: they stay empty.
-  if (!source_ || N < 0 || N >= source_->Count()) return;
-  tlk::TRecord record = source_->ReadRecord(N);
+  tlk::TRecord record = SourceRecord(N);
   Entry.Flags = static_cast<uint16_t>(record.Flags & 0xFFFF);
-  Entry.SoundResRef.assign(record.SoundResRef, std::find(record.SoundResRef, std::end(record.SoundResRef), '\0'));
+  Entry.SoundResRef.assign(record.SoundResRef, ResRefLength(record.SoundResRef));
   Entry.VolumeVariance = record.VolumeVariance;
   Entry.PitchVariance = record.PitchVariance;
   Entry.SoundLength = record.SoundLength;
-  source_->ReadText(record, Entry.Text);
+  Entry.Text.assign(SourceText(record));
 }
 
 bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) {
@@ -213,9 +226,10 @@ void TTlkCreator::PreparePatchedText(int32_t N, TStringEntry& Entry) {
   Entry.Flags = EntryFlags(Entry.Text);
 }
 
-void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], const std::string& Name) {
-  std::memset(Field, 0, sizeof Field);
-  std::memcpy(Field, Name.data(), std::min(Name.size(), tlk::kResRefLength));
+void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view Name) {
+  char copy[tlk::kResRefSize] = {};
+  std::memcpy(copy, Name.data(), std::min(Name.size(), tlk::kResRefLength));
+  std::memcpy(Field, copy, sizeof copy);  // Name may lie in Field itself
 }
 
 // Tables of 100 entries or more update after every (count div 100)-th entry,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tlk/PatchedText.h"
 #include "tlk/TlkFormat.h"
@@ -61,7 +62,7 @@ class TTlkCreator {
   uint16_t EntryFlags(const std::string& Text) const { return EntryFlagsOf(Text, MarkTokens); }
   void ConvertLineBreaks(std::string& Text) const { ::ConvertLineBreaks(Text, LineBreakMode); }
   void ApplyReplacements(std::string& Text) { replacements_.Apply(Text); }
-  static void CopyResRef(char (&Field)[tlk::kResRefSize], const std::string& Name);
+  static void CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view Name);
 
   // The header of the source (or the default one); during a write, the
   // header written out.
@@ -72,6 +73,9 @@ class TTlkCreator {
   int32_t ProgressPoints = 0;
 
  private:
+  // The source's record of entry N, or an empty one (flags 2) beyond it.
+  tlk::TRecord SourceRecord(int32_t N);
+  std::string_view SourceText(const tlk::TRecord& Record);
   void PreparePatchedText(int32_t N, TStringEntry& Entry);
   int UpdatesAfterEntry(int32_t N) const;
   void AdvanceProgress();

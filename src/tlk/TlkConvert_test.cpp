@@ -416,6 +416,27 @@ TEST_F(TlkConvertTest, EntryCountAboveTheSourcesAddsEmptyEntries) {
   EXPECT_EQ(t.entries[2].text, "three");
 }
 
+TEST_F(TlkConvertTest, ReadEntryGivesTheSourcesEntryOrAnEmptyOne) {
+  WriteFile("source.tlk", tlktest::BuildTable({{0xABCD0007, "LONGSOUNDNAME", -4, 5, "text", 99}}));
+  TTlkCreator creator(form);
+  TStringEntry entry;
+  creator.ReadEntry(0, entry);  // no source yet
+  EXPECT_EQ(entry.Flags, 2);
+  EXPECT_EQ(entry.Text, "");
+  creator.OpenSource("source.tlk");
+  creator.ReadEntry(0, entry);
+  EXPECT_EQ(entry.Flags, 7);
+  EXPECT_EQ(entry.SoundResRef, "LONGSOUNDNAME");  // cut only when written
+  EXPECT_EQ(entry.VolumeVariance, -4);
+  EXPECT_EQ(entry.PitchVariance, 5);
+  EXPECT_EQ(entry.SoundLength, 99);
+  EXPECT_EQ(entry.Text, "text");
+  creator.ReadEntry(1, entry);
+  EXPECT_EQ(entry.Flags, 2);
+  EXPECT_EQ(entry.SoundResRef, "");
+  EXPECT_EQ(entry.Text, "");
+}
+
 TEST_F(TlkConvertTest, LargeTextsPassThroughTheBuffers) {
   // Texts larger than the read and write windows, between small ones.
   std::string big(3 * 1024 * 1024 + 17, 'b');

@@ -49,17 +49,12 @@ tlk::TRecord TTlkSource::ReadRecord(int32_t n) {
   return tlk::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes));
 }
 
-void TTlkSource::ReadText(const tlk::TRecord& record, std::string& text) {
-  if (record.StringSize <= 0) {
-    text.clear();
-    return;
-  }
+std::string_view TTlkSource::TextView(const tlk::TRecord& record) {
+  if (record.StringSize <= 0) return std::string_view();
   int64_t at = int64_t{header_.StringEntriesOffset} + record.OffsetToString;
   size_t size = static_cast<size_t>(record.StringSize);
-  if (const char* inWindow = texts_->View(at, size)) {
-    text.assign(inWindow, size);
-  } else {
-    text.resize(size);
-    texts_->Read(at, size, text.data());
-  }
+  if (const char* inWindow = texts_->View(at, size)) return std::string_view(inWindow, size);
+  largeText_.resize(size);
+  texts_->Read(at, size, largeText_.data());
+  return largeText_;
 }

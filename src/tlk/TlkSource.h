@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tlk/BlockReader.h"
 #include "tlk/TlkFormat.h"
@@ -27,8 +28,9 @@ class TTlkSource {
   int32_t Count() const { return header_.StringCount; }
 
   tlk::TRecord ReadRecord(int32_t n);
-  // The record's text. Texts lie at the source's own text offset.
-  void ReadText(const tlk::TRecord& record, std::string& text);
+  // The record's text, valid until the next call. Texts lie at the source's
+  // own text offset.
+  std::string_view TextView(const tlk::TRecord& record);
 
  private:
   void CheckTable();
@@ -38,4 +40,5 @@ class TTlkSource {
   tlk::THeader header_;
   std::unique_ptr<TBlockReader> records_;
   std::unique_ptr<TBlockReader> texts_;
+  std::string largeText_;  // a text larger than the read window
 };
