@@ -35,18 +35,30 @@ std::string InstalledFamily(const std::string& utf8Face) {
 
 // The toolkit's font table is program-wide and keeps pointers to the names
 // it is given, so the numbers handed out, and the names, live as long as the
-// program. Keyed by the toolkit name: style prefix and family.
-std::map<std::string, Fl_Font>& RegisteredFaces() {
-  static std::map<std::string, Fl_Font> faces;
-  return faces;
+// program; so does what fontconfig said about each face.
+struct TFaceRegistry {
+  std::map<std::string, std::string> families;  // face as given -> installed family
+  std::map<std::string, Fl_Font> numbers;        // style prefix and family -> font number
+};
+
+TFaceRegistry& Registry() {
+  static TFaceRegistry registry;
+  return registry;
 }
 
-Fl_Font RegisterFace(const std::string& toolkitName) {
-  auto& faces = RegisteredFaces();
-  auto found = faces.find(toolkitName);
-  if (found != faces.end()) return found->second;
-  Fl_Font number = static_cast<Fl_Font>(FL_FREE_FONT + faces.size());
-  auto inserted = faces.emplace(toolkitName, number).first;
+const std::string& FamilyOf(const std::string& utf8Face) {
+  auto& families = Registry().families;
+  auto found = families.find(utf8Face);
+  if (found == families.end()) found = families.emplace(utf8Face, InstalledFamily(utf8Face)).first;
+  return found->second;
+}
+
+Fl_Font NumberOf(const std::string& toolkitName) {
+  auto& numbers = Registry().numbers;
+  auto found = numbers.find(toolkitName);
+  if (found != numbers.end()) return found->second;
+  Fl_Font number = static_cast<Fl_Font>(FL_FREE_FONT + numbers.size());
+  auto inserted = numbers.emplace(toolkitName, number).first;
   Fl::set_font(number, inserted->first.c_str());
   return number;
 }
@@ -54,12 +66,9 @@ Fl_Font RegisterFace(const std::string& toolkitName) {
 }  // namespace
 
 TFltkFont FltkFontFor(const TFontModel& font) {
-  static std::map<std::string, std::string> families;  // face as given -> installed family
-  std::string face = codepage::AnsiToUtf8(SubstituteFontFace(font.Name));
-  auto known = families.find(face);
-  if (known == families.end()) known = families.emplace(face, InstalledFamily(face)).first;
+  const std::string& family = FamilyOf(codepage::AnsiToUtf8(SubstituteFontFace(font.Name)));
   TFltkFont result;
-  result.Face = RegisterFace(FontStylePrefix(font.Bold, font.Italic) + known->second);
+  result.Face = NumberOf(FontStylePrefix(font.Bold, font.Italic) + family);
   result.PixelSize = FontPointsToPixels(font.Size);
   return result;
 }

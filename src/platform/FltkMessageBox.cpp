@@ -35,6 +35,7 @@ class TMessageText : public Fl_Widget {
   TMessageText(int x, int y, int w, int h, std::vector<std::string> lines)
       : Fl_Widget(x, y, w, h), lines_(std::move(lines)) {}
   void draw() override {
+    fl_push_clip(x(), y(), w(), h());
     fl_font(kTextFont, kTextSize);
     fl_color(FL_BLACK);
     int baseline = y() + fl_height() - fl_descent();
@@ -43,6 +44,7 @@ class TMessageText : public Fl_Widget {
       fl_draw(utf8.c_str(), static_cast<int>(utf8.size()), x(), baseline);
       baseline += fl_height();
     }
+    fl_pop_clip();
   }
 
  private:
@@ -71,14 +73,20 @@ void CloseDialog(Fl_Widget* widget, void*) { widget->window() ? widget->window()
 
 void RunFltkMessageBox(const std::string& caption, const std::string& text, TMessageIcon icon) {
   fl_font(kTextFont, kTextSize);
-  std::vector<std::string> lines = LayoutTextLines(text, kMaxTextWidth, MeasureAnsi);
+  // Long names (paths in error texts) break where they must.
+  std::vector<std::string> lines = LayoutTextLines(text, kMaxTextWidth, MeasureAnsi, TLongWords::Break);
   int textWidth = 0;
   for (const std::string& line : lines) textWidth = std::max(textWidth, MeasureAnsi(line));
   const int textHeight = static_cast<int>(lines.size()) * fl_height();
 
+  // A text too long for the screen is cut; the box and its button stay on it.
+  int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
+  Fl::screen_xywh(screenX, screenY, screenW, screenH, 0);
   const int iconSpace = icon == TMessageIcon::Stop ? kIconSize + 14 : 0;
-  const int bodyHeight = std::max(textHeight, icon == TMessageIcon::Stop ? kIconSize : 0);
-  const int width = std::max(kMargin * 2 + iconSpace + textWidth, kButtonWidth + kMargin * 4);
+  const int shownTextHeight = std::min(textHeight, std::max(screenH - kButtonStrip - kMargin * 4, fl_height()));
+  const int bodyHeight = std::max(shownTextHeight, icon == TMessageIcon::Stop ? kIconSize : 0);
+  const int width = std::min(std::max(kMargin * 2 + iconSpace + textWidth, kButtonWidth + kMargin * 4),
+                             std::max(screenW - kMargin * 2, kButtonWidth + kMargin * 4));
   const int height = kMargin * 2 + bodyHeight + kButtonStrip;
 
   std::string title = codepage::AnsiToUtf8(caption);
@@ -87,8 +95,8 @@ void RunFltkMessageBox(const std::string& caption, const std::string& text, TMes
   body.box(FL_FLAT_BOX);
   body.color(FL_WHITE);
   if (icon == TMessageIcon::Stop) new TStopIcon(kMargin, kMargin);
-  new TMessageText(kMargin + iconSpace, kMargin + std::max(0, (bodyHeight - textHeight) / 2), textWidth, textHeight,
-                   lines);
+  new TMessageText(kMargin + iconSpace, kMargin + std::max(0, (bodyHeight - shownTextHeight) / 2),
+                   std::min(textWidth, width - kMargin * 2 - iconSpace), shownTextHeight, lines);
   Fl_Return_Button ok((width - kButtonWidth) / 2, height - kButtonStrip + (kButtonStrip - kButtonHeight) / 2,
                       kButtonWidth, kButtonHeight, "OK");
   ok.callback(CloseDialog);

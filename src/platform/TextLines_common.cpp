@@ -27,7 +27,19 @@ std::string ExpandTabs(const std::string& line) {
   return out;
 }
 
-std::vector<std::string> WrapTextLine(const std::string& line, int maxWidth, const TMeasureText& measure) {
+namespace {
+
+// The longest start of a word that fits, at least one character.
+size_t FittingPrefix(const std::string& word, int maxWidth, const TMeasureText& measure) {
+  size_t fits = 1;
+  while (fits < word.size() && measure(word.substr(0, fits + 1)) <= maxWidth) ++fits;
+  return fits;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapTextLine(const std::string& line, int maxWidth, const TMeasureText& measure,
+                                      TLongWords longWords) {
   std::vector<std::string> lines;
   std::string current;  // words placed on the line so far, without the blanks after them
   std::string pendingBlanks;
@@ -49,13 +61,21 @@ std::vector<std::string> WrapTextLine(const std::string& line, int maxWidth, con
     } else {
       current = candidate;
     }
+    if (longWords == TLongWords::Break) {
+      while (current.size() > 1 && measure(current) > maxWidth) {
+        size_t fits = FittingPrefix(current, maxWidth, measure);
+        lines.push_back(current.substr(0, fits));
+        current.erase(0, fits);
+      }
+    }
     pendingBlanks = blanks;
   }
   lines.push_back(current);
   return lines;
 }
 
-std::vector<std::string> LayoutTextLines(const std::string& text, int wrapWidth, const TMeasureText& measure) {
+std::vector<std::string> LayoutTextLines(const std::string& text, int wrapWidth, const TMeasureText& measure,
+                                         TLongWords longWords) {
   std::vector<std::string> shown;
   for (const std::string& hard : SplitTextLines(text)) {
     std::string line = ExpandTabs(hard);
@@ -63,7 +83,7 @@ std::vector<std::string> LayoutTextLines(const std::string& text, int wrapWidth,
       shown.push_back(line);
       continue;
     }
-    for (std::string& soft : WrapTextLine(line, wrapWidth, measure)) shown.push_back(std::move(soft));
+    for (std::string& soft : WrapTextLine(line, wrapWidth, measure, longWords)) shown.push_back(std::move(soft));
   }
   return shown;
 }

@@ -40,6 +40,11 @@ TEST(TextLinesTest, WrapBreaksAtBlanksAndDropsThem) {
   for (const Case& c : cases) EXPECT_EQ(WrapTextLine(c.line, c.width, Measure), c.expected) << c.line;
 }
 
+TEST(TextLinesTest, LongWordsBreakBetweenCharactersWhenAsked) {
+  EXPECT_EQ(WrapTextLine("ab abcdefghij c", 40, Measure, TLongWords::Break), (Lines{"ab", "abcd", "efgh", "ij c"}));
+  EXPECT_EQ(WrapTextLine("abcdefghij", 5, Measure, TLongWords::Break).size(), 10u);
+}
+
 TEST(TextLinesTest, LayoutWrapsEachHardLineOnlyWhenAsked) {
   EXPECT_EQ(LayoutTextLines("aa bb\r\ncc", 30, Measure), (Lines{"aa", "bb", "cc"}));
   EXPECT_EQ(LayoutTextLines("aa bb\r\ncc", 0, Measure), (Lines{"aa bb", "cc"}));
