@@ -15,21 +15,24 @@
 
 namespace {
 
-[[noreturn]] void DisplayFailure(const char* format, ...) {
+// The toolkit's fatal errors (chiefly a display that cannot be opened) end
+// the program with exit code 1 and a line saying why.
+[[noreturn]] void ToolkitFailure(const char* format, ...) {
   std::fputs("setup: ", stderr);
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);
   va_end(args);
+  std::fputc('\n', stderr);
   const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "\nsetup: the installer needs a graphical display (DISPLAY=%s)\n", display ? display : "");
+  if (!display || !*display) std::fputs("setup: the installer needs a graphical display; DISPLAY is not set\n", stderr);
   std::exit(1);
 }
 
 }  // namespace
 
 TFltkDesktop::TFltkDesktop() {
-  Fl::fatal = DisplayFailure;
+  Fl::fatal = ToolkitFailure;
   Fl::scheme("gtk+");
   Fl::visual(FL_RGB);
   fl_open_display();

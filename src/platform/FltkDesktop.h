@@ -10,8 +10,8 @@ class TFltkMainWindow;
 
 class TFltkDesktop : public TDesktop {
  public:
-  // Opens the display (a program that cannot ends with a message and exit
-  // code 1) and sets the toolkit's look.
+  // Opens the display and sets the toolkit's look. Without a display the
+  // program ends here with a message and exit code 1.
   TFltkDesktop();
   ~TFltkDesktop() override;
 
