@@ -52,12 +52,6 @@ bool ByNumberBelow(const std::pair<int32_t, std::string>& e, int32_t n) { return
 
 void TPatchLoader::LoadPatch(const std::string& FileName) { LoadPatchData(fsys::ReadWholeFile(FileName)); }
 
-void TPatchLoader::Append(int32_t Number, std::string& Text) {
-  if (Text.empty()) return;
-  Entries.emplace_back(Number, std::move(Text));
-  Text.clear();
-}
-
 void TPatchLoader::LoadPatchData(std::string_view Data) {
   // Entries taken before a bad header line stay, so the store is sorted
   // however the load ends: Find relies on the order.
@@ -79,22 +73,41 @@ void TPatchLoader::SortByNumber() {
 }
 
 void TPatchLoader::AppendEntries(std::string_view Data) {
-  std::string text;
-  int32_t number = 0;  // text above the first header line belongs to entry 0
+  // An entry's text is the stretch of the file from its first non-empty line
+  // to the end of its last line, so it is cut out in one piece.
   TLineCursor lines(Data);
+  int32_t number = 0;  // text above the first header line belongs to entry 0
+  size_t textStart = kNoText;
+  size_t textEnd = 0;
   for (std::string_view line; lines.Next(line);) {
+    size_t lineStart = static_cast<size_t>(line.data() - Data.data());
     if (IsHeaderLine(line)) {
       // The entry before is stored even when this line's number is bad.
-      Append(number, text);
+      AppendEntry(number, Data, textStart, textEnd);
+      textStart = kNoText;
       number = HeaderNumber(line);
-    } else if (text.empty()) {
-      text = line;  // empty lines before an entry's first text are dropped
     } else {
-      text += '\n';
-      text.append(line);
+      if (textStart == kNoText && !line.empty()) textStart = lineStart;  // empty lines before it are dropped
+      textEnd = lineStart + line.size();
     }
   }
-  Append(number, text);
+  AppendEntry(number, Data, textStart, textEnd);
+}
+
+void TPatchLoader::AppendEntry(int32_t Number, std::string_view Data, size_t Start, size_t End) {
+  if (Start == kNoText) return;
+  // Lines are joined with LF: every CR LF or lone CR inside becomes one.
+  std::string_view stretch = Data.substr(Start, End - Start);
+  std::string text;
+  text.reserve(stretch.size());
+  size_t pos = 0;
+  for (size_t cr = stretch.find('\r'); cr != std::string_view::npos; cr = stretch.find('\r', pos)) {
+    text.append(stretch, pos, cr - pos);
+    text += '\n';
+    pos = cr + (cr + 1 < stretch.size() && stretch[cr + 1] == '\n' ? 2 : 1);
+  }
+  text.append(stretch, pos);
+  Entries.emplace_back(Number, std::move(text));
 }
 
 const std::string* TPatchLoader::Find(int32_t Number) const {

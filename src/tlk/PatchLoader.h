@@ -35,7 +35,9 @@ class TPatchLoader {
 
  private:
   void AppendEntries(std::string_view Data);
-  void Append(int32_t Number, std::string& Text);
+  // Stores the text of Data from Start to End (none when Start is kNoText).
+  void AppendEntry(int32_t Number, std::string_view Data, size_t Start, size_t End);
+  static constexpr size_t kNoText = std::string_view::npos;
   void SortByNumber();
 
   // Sorted by number; equal numbers keep the order in which they were loaded.

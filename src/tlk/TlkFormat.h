@@ -2,6 +2,7 @@
 // The TLK V3.0 layout: a 20-byte header, then one 40-byte record per entry,
 // then the texts. Every number is a 32-bit little-endian integer.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,12 +36,23 @@ struct TRecord {
   int32_t SoundLength = 0;
 };
 
+// Plain copies on little-endian machines, where the compiler would otherwise
+// assemble the bytes one by one.
 inline int32_t GetLE32(const unsigned char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 inline void PutLE32(unsigned char* p, int32_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, 4);
+    return;
+  }
   uint32_t v = static_cast<uint32_t>(value);
   p[0] = static_cast<unsigned char>(v);
   p[1] = static_cast<unsigned char>(v >> 8);
