@@ -23,9 +23,11 @@ SCREENSHOT=$(cd "$BUILD" && pwd)/demo-screenshot.png
 WORK=$(mktemp -d /tmp/setup-demo-XXXXXX)
 XVFB_PID=""
 SETUP_PID=""
+# Every step runs, whatever the one before it answered.
 cleanup() {
-  [ -n "$SETUP_PID" ] && kill "$SETUP_PID" 2>/dev/null && wait "$SETUP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  set +e
+  if [ -n "$SETUP_PID" ]; then kill "$SETUP_PID" 2>/dev/null; wait "$SETUP_PID" 2>/dev/null; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
