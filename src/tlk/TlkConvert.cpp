@@ -235,10 +235,14 @@ void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view N
 // Tables of 100 entries or more update after every (count div 100)-th entry,
 // starting with entry 0. Smaller tables make 100 updates too, spread over
 // their entries, so the progress moves as far as for a table of 100.
-int TTlkCreator::UpdatesAfterEntry(int32_t N) const {
+int TTlkCreator::UpdatesAfterEntry(int32_t N) {
   constexpr int64_t kSteps = 100;
-  if (entryCount_ >= kSteps) return N % (entryCount_ / kSteps) == 0 ? 1 : 0;
-  return static_cast<int>((N + 1) * kSteps / entryCount_ - N * kSteps / entryCount_);
+  if (entryCount_ < kSteps) return static_cast<int>((N + 1) * kSteps / entryCount_ - N * kSteps / entryCount_);
+  // Counts down to the next multiple of the step instead of dividing for every entry.
+  if (N == 0) untilUpdate_ = 0;
+  if (untilUpdate_-- > 0) return 0;
+  untilUpdate_ = entryCount_ / kSteps - 1;
+  return 1;
 }
 
 void TTlkCreator::AdvanceProgress() {

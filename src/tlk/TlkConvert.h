@@ -77,10 +77,12 @@ class TTlkCreator {
   tlk::TRecord SourceRecord(int32_t N);
   std::string_view SourceText(const tlk::TRecord& Record);
   void PreparePatchedText(int32_t N, TStringEntry& Entry);
-  int UpdatesAfterEntry(int32_t N) const;
+  // Entries are done in order, from 0.
+  int UpdatesAfterEntry(int32_t N);
   void AdvanceProgress();
 
   size_t patchCursor_ = 0;  // where the last patch look-up ended
+  int32_t untilUpdate_ = 0;  // entries left before the next progress update
   TMainForm& form_;
   const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;
