@@ -316,6 +316,22 @@ TEST_F(TlkConvertTest, OpenAndCreateErrorsAreWrappedWithTheFileName) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{});
 }
 
+TEST_F(TlkConvertTest, RefreshErrorsAndOversizedTablesAreWrappedAndKeepTheTarget) {
+  WriteFile("out.tlk", "old");
+  std::vector<TSourceEntry> source(3, TSourceEntry{1, "", 0, 0, "t"});
+  WriteFile("source.tlk", tlktest::BuildTable(source));
+  GlobalParams().SetParam("_IMAGE", "missing.bmp");  // the window's refresh fails at the first update
+  std::string message = SaveError([](TTlkCreator& k) { k.OpenSource("source.tlk"); });
+  EXPECT_EQ(message.rfind("File: out.tlk\r", 0), 0u) << message;
+  EXPECT_NE(message.find("missing.bmp"), std::string::npos) << message;
+
+  ResetProgramStores();
+  EXPECT_EQ(SaveError([](TTlkCreator& k) { k.SetEntryCount(60000000); }),
+            "File: out.tlk\rTabulka textu by byla vetsi nez 2 GB");
+  EXPECT_EQ(ReadFile("out.tlk"), "old");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.tlk", "source.tlk"}));
+}
+
 TEST_F(TlkConvertTest, SourceAsTargetFailsAndLeavesTheFileUntouched) {
   std::vector<TSourceEntry> source = {{1, "", 0, 0, "keep me"}};
   const std::string original = tlktest::BuildTable(source);
