@@ -28,7 +28,7 @@ class TLineBreakFinder {
   }
 
   std::string_view text_;
-  // Below every position until the first search.
+  // kNotSearched until the first search.
   size_t nextCr_ = kNotSearched;
   size_t nextLf_ = kNotSearched;
 };

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
