@@ -45,11 +45,21 @@ std::string ReadFile(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string workFolder;
+
+void RemoveWorkFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path("/", ignored);
+  std::filesystem::remove_all(workFolder, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/tlk-fuzz-XXXXXX";
   if (!::mkdtemp(folder)) std::abort();
+  workFolder = folder;
+  std::atexit(RemoveWorkFolder);
   std::filesystem::current_path(folder);
   // Entries 1 and 3 are patched, through the prefix, line breaks and replacements.
   GlobalPatchLoader().LoadPatchData(">1\nPatched\none <x>\n>3\n<NO TEXT>");
