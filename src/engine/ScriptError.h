@@ -7,12 +7,12 @@
 
 class ScriptError : public std::runtime_error {
  public:
-  explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
+  explicit ScriptError(const std::string& message) : std::runtime_error(message), message_(message) {}
   const std::string& Message() const { return message_; }
 
  private:
-  // runtime_error keeps its own copy; this one keeps embedded NULs and is cheap to reach.
-  std::string message_ = what();
+  // what() stops at an embedded NUL; this copy keeps the whole text.
+  std::string message_;
 };
 
 // QUIT asks for the orderly exit. It is not an error: it passes through every
