@@ -1,10 +1,10 @@
 #include "tlk/PatchLoader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Text.h"
 #include "platform/FileSystem.h"
-#include "tlk/LineBreaks.h"
 
 TPatchLoader& GlobalPatchLoader() {
   static TPatchLoader* store = new TPatchLoader;  // never released, by design
@@ -17,46 +17,50 @@ namespace {
 // follows them is a comment.
 constexpr size_t kNumberWidth = 20;
 
-bool IsHeaderLine(std::string_view line) { return !line.empty() && line[0] == '>'; }
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Where the next header line (one that starts with ">") begins, at or after
+// from, which is the start of a line; end when there is none. A line starts
+// after any CR or LF.
+size_t NextHeader(const char* data, size_t from, size_t end) {
+  if (from < end && data[from] == '>') return from;
+  for (size_t at = from + 1; at < end; ++at) {
+    const void* hit = std::memchr(data + at, '>', end - at);
+    if (!hit) break;
+    at = static_cast<size_t>(static_cast<const char*>(hit) - data);
+    if (IsBreak(data[at - 1])) return at;
+  }
+  return end;
+}
+
+size_t LineEnd(const char* data, size_t from, size_t end) {
+  while (from < end && !IsBreak(data[from])) ++from;
+  return from;
+}
+
+// Past the line break at pos (CR LF is one break).
+size_t AfterBreak(const char* data, size_t pos, size_t end) {
+  if (pos >= end) return end;
+  return pos + (data[pos] == '\r' && pos + 1 < end && data[pos + 1] == '\n' ? 2 : 1);
+}
 
 int32_t HeaderNumber(std::string_view line) { return text::StrToInt(text::Trim(line.substr(1, kNumberWidth))); }
 
-// The lines of a text file by the string list's rule (CR LF, a lone CR or a
-// lone LF ends a line; a NUL ends the text), without a string for each line.
-class TLineCursor {
- public:
-  explicit TLineCursor(std::string_view data) : data_(data.substr(0, data.find('\0'))), breaks_(data_) {}
-
-  bool Next(std::string_view& line) {
-    if (pos_ >= data_.size()) return false;
-    size_t end = breaks_.Next(pos_);
-    if (end == std::string_view::npos) end = data_.size();
-    line = data_.substr(pos_, end - pos_);
-    pos_ = end + (end + 1 < data_.size() && data_[end] == '\r' && data_[end + 1] == '\n' ? 2 : 1);
-    return true;
-  }
-
- private:
-  std::string_view data_;
-  TLineBreakFinder breaks_;
-  size_t pos_ = 0;
-};
-
-bool ByNumber(const std::pair<int32_t, std::string>& a, const std::pair<int32_t, std::string>& b) {
-  return a.first < b.first;
-}
-
-bool ByNumberBelow(const std::pair<int32_t, std::string>& e, int32_t n) { return e.first < n; }
-
 }  // namespace
 
-void TPatchLoader::LoadPatch(const std::string& FileName) { LoadPatchData(fsys::ReadWholeFile(FileName)); }
+void TPatchLoader::LoadPatch(const std::string& FileName) {
+  AddFile(std::make_unique<std::string>(fsys::ReadWholeFile(FileName)));
+}
 
-void TPatchLoader::LoadPatchData(std::string_view Data) {
-  // Entries taken before a bad header line stay, so the store is sorted
-  // however the load ends: Find relies on the order.
+void TPatchLoader::LoadPatchData(std::string_view Data) { AddFile(std::make_unique<std::string>(Data)); }
+
+void TPatchLoader::AddFile(std::unique_ptr<std::string> File) {
+  // Kept before it is read, so the entries taken before a bad header line
+  // stay valid; and the store is sorted however the load ends, since Find
+  // relies on the order.
+  Files.push_back(std::move(File));
   try {
-    AppendEntries(Data);
+    AppendEntries(*Files.back());
   } catch (...) {
     SortByNumber();
     throw;
@@ -68,68 +72,71 @@ void TPatchLoader::SortByNumber() {
   // Stable, so that among equal numbers the later load (or the later line)
   // comes last, which is the one Find returns. Patch files are mostly in
   // order already.
-  if (!std::is_sorted(Entries.begin(), Entries.end(), ByNumber))
-    std::stable_sort(Entries.begin(), Entries.end(), ByNumber);
+  auto byNumber = [](const TEntry& a, const TEntry& b) { return a.Number < b.Number; };
+  if (!std::is_sorted(Entries.begin(), Entries.end(), byNumber)) std::stable_sort(Entries.begin(), Entries.end(), byNumber);
 }
 
-void TPatchLoader::AppendEntries(std::string_view Data) {
-  // An entry's text is the stretch of the file from its first non-empty line
-  // to the end of its last line, so it is cut out in one piece.
-  TLineCursor lines(Data);
+// The file is taken stretch by stretch between header lines rather than line
+// by line. An entry's text runs from its first non-empty line to the end of its
+// last line (the empty lines after it stay), with every line break made an LF.
+// Texts are written back into the file's own memory, each no later than where
+// it was read (headers are dropped and CR LF shrinks), so the file becomes the
+// store of its texts without a copy.
+void TPatchLoader::AppendEntries(std::string& Data) {
+  char* data = Data.data();
+  const size_t end = std::min(Data.size(), Data.find('\0'));  // a NUL ends the file
+  size_t out = 0;
+  size_t pos = 0;      // always the start of a line
   int32_t number = 0;  // text above the first header line belongs to entry 0
-  size_t textStart = kNoText;
-  size_t textEnd = 0;
-  for (std::string_view line; lines.Next(line);) {
-    size_t lineStart = static_cast<size_t>(line.data() - Data.data());
-    if (IsHeaderLine(line)) {
-      // The entry before is stored even when this line's number is bad.
-      AppendEntry(number, Data, textStart, textEnd);
-      textStart = kNoText;
-      number = HeaderNumber(line);
-    } else {
-      if (textStart == kNoText && !line.empty()) textStart = lineStart;  // empty lines before it are dropped
-      textEnd = lineStart + line.size();
+  for (;;) {
+    size_t header = NextHeader(data, pos, end);
+    size_t first = pos;
+    while (first < header && IsBreak(data[first])) ++first;  // empty lines before the text
+    if (first < header) {
+      // The line break that ends the last line is not part of the text.
+      size_t last = header;
+      if (IsBreak(data[last - 1])) last -= data[last - 1] == '\n' && data[last - 2] == '\r' ? 2 : 1;
+      size_t start = out;
+      while (first < last) {
+        const void* cr = std::memchr(data + first, '\r', last - first);
+        size_t upTo = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : last;
+        std::memmove(data + out, data + first, upTo - first);
+        out += upTo - first;
+        if (!cr) break;
+        data[out++] = '\n';
+        first = AfterBreak(data, upTo, last);
+      }
+      Entries.push_back({number, std::string_view(data + start, out - start)});
     }
+    if (header == end) break;
+    size_t lineEnd = LineEnd(data, header, end);
+    number = HeaderNumber(std::string_view(data + header, lineEnd - header));
+    pos = AfterBreak(data, lineEnd, end);
   }
-  AppendEntry(number, Data, textStart, textEnd);
 }
 
-void TPatchLoader::AppendEntry(int32_t Number, std::string_view Data, size_t Start, size_t End) {
-  if (Start == kNoText) return;
-  // Lines are joined with LF: every CR LF or lone CR inside becomes one.
-  std::string_view stretch = Data.substr(Start, End - Start);
-  std::string text;
-  text.reserve(stretch.size());
-  size_t pos = 0;
-  for (size_t cr = stretch.find('\r'); cr != std::string_view::npos; cr = stretch.find('\r', pos)) {
-    text.append(stretch, pos, cr - pos);
-    text += '\n';
-    pos = cr + (cr + 1 < stretch.size() && stretch[cr + 1] == '\n' ? 2 : 1);
-  }
-  text.append(stretch, pos);
-  Entries.emplace_back(Number, std::move(text));
-}
-
-const std::string* TPatchLoader::Find(int32_t Number) const {
+const std::string_view* TPatchLoader::Find(int32_t Number) const {
   // Bisection for the first entry above the number; the one before it is the
   // last entry with the number, if any is stored.
   auto above = std::upper_bound(Entries.begin(), Entries.end(), Number,
-                                [](int32_t n, const std::pair<int32_t, std::string>& e) { return n < e.first; });
+                                [](int32_t n, const TEntry& e) { return n < e.Number; });
   if (above == Entries.begin()) return nullptr;
   auto last = std::prev(above);
-  return last->first == Number ? &last->second : nullptr;
+  return last->Number == Number ? &last->Text : nullptr;
 }
 
-const std::string* TPatchLoader::FindNext(int32_t Number, size_t& Cursor) const {
-  if (Cursor > Entries.size() || (Cursor > 0 && Entries[Cursor - 1].first >= Number))
-    Cursor = static_cast<size_t>(std::lower_bound(Entries.begin(), Entries.end(), Number, ByNumberBelow) - Entries.begin());
-  while (Cursor < Entries.size() && Entries[Cursor].first < Number) ++Cursor;
+const std::string_view* TPatchLoader::FindNext(int32_t Number, size_t& Cursor) const {
+  if (Cursor > Entries.size() || (Cursor > 0 && Entries[Cursor - 1].Number >= Number))
+    Cursor = static_cast<size_t>(std::lower_bound(Entries.begin(), Entries.end(), Number,
+                                                  [](const TEntry& e, int32_t n) { return e.Number < n; }) -
+                                 Entries.begin());
+  while (Cursor < Entries.size() && Entries[Cursor].Number < Number) ++Cursor;
   size_t last = Cursor;
-  while (last < Entries.size() && Entries[last].first == Number) ++last;
-  return last > Cursor ? &Entries[last - 1].second : nullptr;
+  while (last < Entries.size() && Entries[last].Number == Number) ++last;
+  return last > Cursor ? &Entries[last - 1].Text : nullptr;
 }
 
 std::string TPatchLoader::FindText(int32_t Number) const {
-  const std::string* found = Find(Number);
-  return found ? *found : std::string();
+  const std::string_view* found = Find(Number);
+  return found ? std::string(*found) : std::string();
 }

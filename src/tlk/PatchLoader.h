@@ -3,11 +3,10 @@
 // the number of the entry it replaces, sorted by number after every load.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
 
 class TPatchLoader {
  public:
@@ -22,26 +21,34 @@ class TPatchLoader {
   // The text of a stored entry with this number, or the empty text. When a
   // number is stored more than once, the one loaded last wins.
   std::string FindText(int32_t Number) const;
-  // The same without a copy: nullptr when the number is not stored.
-  const std::string* Find(int32_t Number) const;
+  // The same without a copy: nullptr when the number is not stored. Texts
+  // stay valid as long as the store.
+  const std::string_view* Find(int32_t Number) const;
   // The same answer for callers that ask for numbers mostly in increasing
   // order, as a write does: the search goes on from Cursor (start it at 0),
   // so a whole table costs one walk over the store.
-  const std::string* FindNext(int32_t Number, size_t& Cursor) const;
+  const std::string_view* FindNext(int32_t Number, size_t& Cursor) const;
 
   size_t Count() const { return Entries.size(); }
-  int32_t NumberAt(size_t i) const { return Entries[i].first; }
-  const std::string& TextAt(size_t i) const { return Entries[i].second; }
+  int32_t NumberAt(size_t i) const { return Entries[i].Number; }
+  const std::string_view& TextAt(size_t i) const { return Entries[i].Text; }
 
  private:
-  void AppendEntries(std::string_view Data);
-  // Stores the text of Data from Start to End (none when Start is kNoText).
-  void AppendEntry(int32_t Number, std::string_view Data, size_t Start, size_t End);
-  static constexpr size_t kNoText = std::string_view::npos;
+  struct TEntry {
+    int32_t Number;
+    std::string_view Text;  // inside one of Files
+  };
+
+  // Cuts the entries out of a loaded file, which becomes their storage.
+  void AddFile(std::unique_ptr<std::string> File);
+  void AppendEntries(std::string& Data);
   void SortByNumber();
 
   // Sorted by number; equal numbers keep the order in which they were loaded.
-  std::vector<std::pair<int32_t, std::string>> Entries;
+  std::vector<TEntry> Entries;
+  // Every loaded file, its texts rewritten in place with LF line breaks. A
+  // file's memory never moves, so the entries can point into it.
+  std::vector<std::unique_ptr<std::string>> Files;
 };
 
 // The program-wide patch store. It lives until the process ends.

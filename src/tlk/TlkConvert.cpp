@@ -211,9 +211,9 @@ void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
 }
 
 bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) {
-  const std::string* text = patches_.FindNext(N, patchCursor_);
+  const std::string_view* text = patches_.FindNext(N, patchCursor_);
   if (!text) return false;
-  Entry.Text = *text;
+  Entry.Text.assign(*text);
   return true;
 }
 
