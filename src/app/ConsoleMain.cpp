@@ -99,18 +99,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&](const char* option) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)option;
-      return argv[++i];
-    };
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--answer" || arg == "--click") {
-      const char* v = value(arg.c_str());
+      const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
       // Command-line texts are UTF-8; the engine speaks the ANSI code page.
       (arg == "--answer" ? answers.push_back(codepage::Utf8ToAnsi(v)) : clicks.push_back(codepage::Utf8ToAnsi(v)));
