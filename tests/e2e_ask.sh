@@ -55,7 +55,8 @@ MESSAGE never
 RULES
 run_console --json "$B" --answer 'ok:A=a' --answer ok
 expect_status 1 "bad background picture"
-expect_contains '"left":20,"top":30,"width":61,"height":50,"border":true' "relative position, half the main window"
+# During [Init] the main window still stands at its design position 526,356.
+expect_contains '"left":546,"top":386,"width":61,"height":50,"border":true' "relative position, half the main window"
 expect_contains '{"kind":"push","caption":"&Cancel","result":2,"left":100,"top":0' "standard Cancel beside the image OK"
 expect_contains '{"kind":"image","result":1,"left":5,"top":6,"width":0,"height":0}' "image OK button without pictures"
 expect_contains '"text":"a"' "confirmed through the answer"

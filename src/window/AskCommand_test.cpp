@@ -169,7 +169,7 @@ TEST_F(AskCommandTest, WordsNamedLikeItemsAreItemsEvenAfterExpansion) {
   ASSERT_EQ(seen.boxes.size(), 1u);
   EXPECT_EQ(seen.boxes[0].left, 7);
   EXPECT_EQ(seen.boxes[0].width, 50);
-  EXPECT_EQ(seen.left, 3);
+  EXPECT_EQ(seen.left, form.Left + 3);
   EXPECT_EQ(Var("X"), "keep");
 }
 

@@ -47,8 +47,10 @@ class TMainForm : public TFormBase {
 
   // ---- state the view draws
   std::string Caption = "Instalova\xE8";  // "Instalovač"
-  int Left = 0;  // screen position, set by the view when it places the window
-  int Top = 0;
+  // Screen position: the design position until the view centres the window
+  // when it is first shown (so an ask dialog during [Init] is placed from it).
+  int Left = 526;
+  int Top = 356;
   int Width = 123;  // no border: window size equals client size
   int Height = 90;
   int32_t Color = kColorButtonFace;
