@@ -1,7 +1,6 @@
 #include "tlk/BlockReader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/ScriptError.h"
 #include "platform/FileSystem.h"
@@ -28,13 +27,4 @@ const char* TBlockReader::View(int64_t offset, size_t size) {
   if (size > windowSize_) return nullptr;
   Fill(offset, size);
   return window_.get() + (offset - windowStart_);
-}
-
-void TBlockReader::Read(int64_t offset, size_t size, void* dest) {
-  if (size == 0) return;
-  if (const char* inWindow = View(offset, size)) {
-    std::memcpy(dest, inWindow, size);
-  } else if (offset < 0 || file_.ReadAt(offset, dest, size) != static_cast<int64_t>(size)) {
-    ReadError();  // larger than the window: straight into the caller's memory
-  }
 }

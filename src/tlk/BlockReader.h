@@ -15,11 +15,9 @@ class TBlockReader {
  public:
   TBlockReader(const fsys::TInputFile& file, int64_t fileSize, size_t windowSize);
 
-  // Copies size bytes at offset into dest. Raises "Stream read error" when
-  // they do not all arrive.
-  void Read(int64_t offset, size_t size, void* dest);
   // The size bytes at offset inside the window, valid until the next call;
-  // nullptr when they are more than the window holds (Read them instead).
+  // nullptr when they are more than the window holds. Raises "Stream read
+  // error" when they do not all arrive.
   const char* View(int64_t offset, size_t size);
 
  private:

@@ -12,6 +12,8 @@ enum class TLineBreakMode { CrLf = 0, Cr = 1, Lf = 2, Space = 3 };
 
 // Every line break (CR LF, a lone CR, a lone LF) becomes the mode's break.
 void ConvertLineBreaks(std::string& text, TLineBreakMode mode);
+// The same while appending text to out.
+void AppendWithLineBreaks(std::string& out, std::string_view text, TLineBreakMode mode);
 
 // 2 for a text that is blank or says "<NO TEXT>" (any case, blanks around),
 // 3 for any other; 7 instead when token marking is on and it holds a "<".
@@ -33,13 +35,13 @@ class TReplacementList {
   struct TPair {
     std::string upperSearch;  // upper-cased once, when added
     std::string replacement;
-    std::string firstLetters;  // every byte whose upper case starts upperSearch
+    // Every byte whose upper case is the search text's first letter, and its last.
+    std::string firstLetters;
+    std::string lastLetters;
   };
   class TFinder;
 
   std::array<char, 256> upper_;
   std::vector<TPair> pairs_;
-  // Scratch space, kept to save allocations.
-  std::string result_;
-  std::vector<size_t> nextLetters_;
+  std::string result_;  // scratch space, kept to save allocations
 };

@@ -1,14 +1,17 @@
 #include "tlk/TlkConvert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/PieceWrite.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkSource.h"
 #include "window/MainForm.h"
@@ -17,40 +20,82 @@ namespace {
 
 [[noreturn]] void WriteError() { throw ScriptError("Stream write error"); }
 
-// Collects texts and hands them to the file in large pieces.
+// Collects the texts of the table as pieces of memory and hands them to the
+// file a thousand at a time. Source texts are written straight from the
+// source file's memory, and neighbours there stay one piece; patched texts
+// are made one at a time, so each is copied into a buffer of its own first.
 class TTextWriter {
  public:
-  TTextWriter(fsys::TReplacingFile& output, int64_t start)
-      : output_(output), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {
-    if (!output_.Seek(start)) WriteError();
+  TTextWriter(fsys::TReplacingFile& output, int64_t start, const TTlkSource* source)
+      : output_(output), source_(source), filePosition_(start), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+    pieces_.reserve(kMaxPieces);
   }
 
-  // Bytes written so far, counted from the start position.
-  int64_t Position() const { return written_; }
+  // Bytes added so far.
+  int64_t Position() const { return added_; }
 
-  void Append(std::string_view text) {
+  // A text that stays where it is until the write ends.
+  void AddLasting(std::string_view text) {
     if (text.empty()) return;
-    if (used_ + text.size() > kSize) Flush();
-    if (text.size() > kSize) {
-      if (!output_.Write(text.data(), text.size())) WriteError();
-    } else {
-      std::memcpy(buffer_.get() + used_, text.data(), text.size());
-      used_ += text.size();
+    MakeRoom(0);
+    AddPiece(text);
+  }
+
+  // A text that may be gone after the call.
+  void AddCopy(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > kBufferSize) {  // written at once instead
+      MakeRoom(0);
+      AddPiece(text);
+      Flush();
+      return;
     }
-    written_ += static_cast<int64_t>(text.size());
+    MakeRoom(text.size());
+    char* copy = buffer_.get() + bufferUsed_;
+    std::memcpy(copy, text.data(), text.size());
+    bufferUsed_ += text.size();
+    AddPiece(std::string_view(copy, text.size()));
   }
 
   void Flush() {
-    if (used_ > 0 && !output_.Write(buffer_.get(), used_)) WriteError();
-    used_ = 0;
+    if (!pieces_.empty() && !fsys::WritePiecesAt(output_, filePosition_, pieces_.data(), pieces_.size())) Failed();
+    filePosition_ += added_ - flushed_;
+    flushed_ = added_;
+    pieces_.clear();
+    bufferUsed_ = 0;
   }
 
  private:
-  static constexpr size_t kSize = 256 * 1024;
+  static constexpr size_t kBufferSize = 256 * 1024;
+  static constexpr size_t kMaxPieces = 1024;  // what one system call takes
+
+  // Flushes unless one more piece and this many bytes of the buffer fit.
+  void MakeRoom(size_t bufferBytes) {
+    if (pieces_.size() == kMaxPieces || bufferUsed_ + bufferBytes > kBufferSize) Flush();
+  }
+
+  void AddPiece(std::string_view piece) {
+    added_ += static_cast<int64_t>(piece.size());
+    if (!pieces_.empty() && pieces_.back().data() + pieces_.back().size() == piece.data())
+      pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + piece.size());
+    else
+      pieces_.push_back(piece);
+  }
+
+  // A source shortened meanwhile takes its texts' memory with it.
+  [[noreturn]] void Failed() const {
+    if (source_ && source_->Shrunk()) throw ScriptError("Stream read error");
+    WriteError();
+  }
+
   fsys::TReplacingFile& output_;
+  const TTlkSource* source_;
+  int64_t filePosition_;  // where the pieces go
+  std::vector<std::string_view> pieces_;
   std::unique_ptr<char[]> buffer_;
-  size_t used_ = 0;
-  int64_t written_ = 0;
+  size_t bufferUsed_ = 0;
+  int64_t added_ = 0;
+  int64_t flushed_ = 0;
 };
 
 // Collects entry records and writes them to their place in the table a
@@ -157,28 +202,32 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   CheckFitsTable(tableSize);
   Header.StringEntriesOffset = static_cast<int32_t>(tableSize);
 
-  TTextWriter texts(Output, tableSize);
+  TTextWriter texts(Output, tableSize, source_.get());
   TRecordWriter records(Output);
   TStringEntry patched;
+  strRef_ = TStrRef::Unread;
   for (int32_t n = 0; n < entryCount_; ++n) {
-    // Texts that are not patched go from the source's read window straight
-    // to the output; patched ones are prepared in an entry of their own.
     tlk::TRecord record = SourceRecord(n);
+    const std::string_view* patch = patches_.FindNext(n, patchCursor_);
     std::string_view text;
-    if (GetPatchText(n, patched)) {
-      PreparePatchedText(n, patched);
+    if (patch) {
+      PreparePatchedText(n, *patch, patched);
       record.Flags = patched.Flags;
       text = patched.Text;
     } else {
       text = SourceText(record);
     }
     record.Flags &= 0xFFFF;
-    CopyResRef(record.SoundResRef, std::string_view(record.SoundResRef, ResRefLength(record.SoundResRef)));
+    CutResRef(record.SoundResRef);
     CheckFitsTable(texts.Position() + static_cast<int64_t>(text.size()));
     record.OffsetToString = static_cast<int32_t>(texts.Position());
     record.StringSize = static_cast<int32_t>(text.size());
     records.Add(record);
-    texts.Append(text);
+    // A source text stays in the source's memory; a patched one is remade for the next entry.
+    if (patch)
+      texts.AddCopy(text);
+    else
+      texts.AddLasting(text);
 
     for (int updates = UpdatesAfterEntry(n); updates > 0; --updates) AdvanceProgress();
   }
@@ -196,8 +245,8 @@ tlk::TRecord TTlkCreator::SourceRecord(int32_t N) {
   return empty;
 }
 
-std::string_view TTlkCreator::SourceText(const tlk::TRecord& Record) {
-  return source_ ? source_->TextView(Record) : std::string_view();
+std::string_view TTlkCreator::SourceText(const tlk::TRecord& Record) const {
+  return source_ ? source_->TextBytes(Record) : std::string_view();
 }
 
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
@@ -207,28 +256,48 @@ void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
   Entry.VolumeVariance = record.VolumeVariance;
   Entry.PitchVariance = record.PitchVariance;
   Entry.SoundLength = record.SoundLength;
-  Entry.Text.assign(SourceText(record));
+  Entry.Text = source_ ? source_->ReadText(record) : std::string();
 }
 
 bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) {
-  const std::string_view* text = patches_.FindNext(N, patchCursor_);
+  const std::string_view* text = patches_.Find(N);
   if (!text) return false;
   Entry.Text.assign(*text);
   return true;
 }
 
-void TTlkCreator::PreparePatchedText(int32_t N, TStringEntry& Entry) {
-  // Read anew for every patched entry; an undefined _STRREF is an error.
-  if (text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES") Entry.Text.insert(0, text::IntToStr(N) + ": ");
-  ConvertLineBreaks(Entry.Text);
+void TTlkCreator::PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry) {
+  Entry.Text.clear();
+  if (WantsStrRefPrefix()) {
+    char number[16];
+    Entry.Text.append(number, std::to_chars(number, number + sizeof number, N).ptr);
+    Entry.Text += ": ";
+  }
+  // The prefix holds no line break, so converting after it is the same as converting both.
+  AppendWithLineBreaks(Entry.Text, PatchText, LineBreakMode);
   ApplyReplacements(Entry.Text);
   Entry.Flags = EntryFlags(Entry.Text);
+}
+
+// _STRREF is read at the first patched entry of a write and again after each
+// progress update, the only time other code runs during a write: so it is as
+// if it were read for every patched entry. Undefined, it is an error.
+bool TTlkCreator::WantsStrRefPrefix() {
+  if (strRef_ == TStrRef::Unread)
+    strRef_ = text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES" ? TStrRef::Yes : TStrRef::No;
+  return strRef_ == TStrRef::Yes;
 }
 
 void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view Name) {
   char copy[tlk::kResRefSize] = {};
   std::memcpy(copy, Name.data(), std::min(Name.size(), tlk::kResRefLength));
   std::memcpy(Field, copy, sizeof copy);  // Name may lie in Field itself
+}
+
+void TTlkCreator::CutResRef(char (&Field)[tlk::kResRefSize]) {
+  // What CopyResRef does with the field's own name, without a copy.
+  size_t length = std::min(ResRefLength(Field), tlk::kResRefLength);
+  std::memset(Field + length, 0, tlk::kResRefSize - length);
 }
 
 // Tables of 100 entries or more update after every (count div 100)-th entry,
@@ -251,4 +320,5 @@ void TTlkCreator::AdvanceProgress() {
   progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(ProgressPoints / 100));
   params.SetParam("_PROGRESS", text::IntToStr(progress));
   form_.RefreshFromParams();
+  strRef_ = TStrRef::Unread;
 }

@@ -75,13 +75,20 @@ class TTlkCreator {
  private:
   // The source's record of entry N, or an empty one (flags 2) beyond it.
   tlk::TRecord SourceRecord(int32_t N);
-  std::string_view SourceText(const tlk::TRecord& Record);
-  void PreparePatchedText(int32_t N, TStringEntry& Entry);
+  // Memory of the source file: for the output file only (see TTlkSource::TextBytes).
+  std::string_view SourceText(const tlk::TRecord& Record) const;
+  // The patch text with the _STRREF prefix, line breaks and replacements, and its flags.
+  void PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry);
+  bool WantsStrRefPrefix();
+  // CopyResRef of the field's own name.
+  static void CutResRef(char (&Field)[tlk::kResRefSize]);
   // Entries are done in order, from 0.
   int UpdatesAfterEntry(int32_t N);
   void AdvanceProgress();
 
   size_t patchCursor_ = 0;  // where the last patch look-up ended
+  enum class TStrRef { Unread, Yes, No };
+  TStrRef strRef_ = TStrRef::Unread;  // _STRREF as last read during a write
   int32_t untilUpdate_ = 0;  // entries left before the next progress update
   TMainForm& form_;
   const TPatchLoader& patches_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/ScriptError.h"
@@ -385,6 +386,31 @@ TEST_F(TlkConvertTest, BrokenSourcesAreRejectedBeforeAnythingIsWritten) {
     EXPECT_EQ(ReadFile("out.tlk"), "old target") << c.name;
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bad.tlk", "out.tlk"}));
+}
+
+// Source texts are written straight from the source file's memory: a source
+// cut short after its check must fail as a read, not bring the program down.
+TEST_F(TlkConvertTest, SourceCutShortDuringTheWriteFailsAsAReadAndKeepsTheTarget) {
+  const std::vector<TSourceEntry> source(2000, TSourceEntry{1, "", 0, 0, std::string(300, 't')});
+  const struct {
+    const char* name;
+    uintmax_t size;
+  } cuts[] = {
+      {"inside the texts", 20 + 40 * 2000 + 1000},
+      {"inside the entry table", 20 + 40 * 1000},
+  };
+  WriteFile("out.tlk", "old target");
+  for (const auto& cut : cuts) {
+    WriteFile("source.tlk", tlktest::BuildTable(source));
+    EXPECT_EQ(SaveError([&](TTlkCreator& k) {
+                k.OpenSource("source.tlk");
+                std::filesystem::resize_file("source.tlk", cut.size);
+              }),
+              "File: out.tlk\rStream read error")
+        << cut.name;
+    EXPECT_EQ(ReadFile("out.tlk"), "old target") << cut.name;
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.tlk", "source.tlk"}));
 }
 
 TEST_F(TlkConvertTest, UnusedOffsetsOfEmptyTextsAreNotChecked) {

@@ -3,26 +3,29 @@
 #include "engine/ScriptError.h"
 #include "engine/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/FileView.h"
 
 namespace {
 
-// Records are read a few thousand at a time, texts a quarter megabyte at a time.
+// Records are read a few thousand at a time.
 constexpr size_t kRecordWindow = 64 * 1024;
-constexpr size_t kTextWindow = 256 * 1024;
 
+[[noreturn]] void ReadError() { throw ScriptError("Stream read error"); }
 [[noreturn]] void BadTable(const std::string& what) { throw ScriptError("Vadna tabulka textu: " + what); }
 
 }  // namespace
 
 TTlkSource::TTlkSource(std::unique_ptr<fsys::TInputFile> file) : file_(std::move(file)) {
   size_ = file_->Size();
-  if (size_ < 0) throw ScriptError("Stream read error");
+  if (size_ < 0) ReadError();
   unsigned char bytes[tlk::kHeaderSize];
-  if (file_->ReadAt(0, bytes, sizeof bytes) != static_cast<int64_t>(sizeof bytes)) throw ScriptError("Stream read error");
+  if (file_->ReadAt(0, bytes, sizeof bytes) != static_cast<int64_t>(sizeof bytes)) ReadError();
   header_ = tlk::DecodeHeader(bytes);
   records_ = std::make_unique<TBlockReader>(*file_, size_, kRecordWindow);
-  texts_ = std::make_unique<TBlockReader>(*file_, size_, kTextWindow);
   CheckTable();
+  // Texts are written straight from the file's memory: no copy in between.
+  view_ = fsys::TFileView::Open(*file_, size_);
+  if (!view_) ReadError();
 }
 
 TTlkSource::~TTlkSource() = default;
@@ -37,11 +40,15 @@ void TTlkSource::CheckTable() {
   for (int32_t n = 0; n < count; ++n) {
     tlk::TRecord r = ReadRecord(n);
     if (r.StringSize == 0) continue;  // no text: its offset is never used
-    int64_t start = int64_t{header_.StringEntriesOffset} + r.OffsetToString;
+    int64_t start = TextPosition(r);
     if (r.StringSize < 0 || header_.StringEntriesOffset < 0 || r.OffsetToString < 0 || start + r.StringSize > size_)
       BadTable(text::Format("text zaznamu %d (na %lld, delka %d) lezi mimo soubor o %lld bajtech", n,
                             static_cast<long long>(start), r.StringSize, static_cast<long long>(size_)));
   }
+}
+
+int64_t TTlkSource::TextPosition(const tlk::TRecord& record) const {
+  return int64_t{header_.StringEntriesOffset} + record.OffsetToString;
 }
 
 tlk::TRecord TTlkSource::ReadRecord(int32_t n) {
@@ -49,12 +56,16 @@ tlk::TRecord TTlkSource::ReadRecord(int32_t n) {
   return tlk::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes));
 }
 
-std::string_view TTlkSource::TextView(const tlk::TRecord& record) {
+std::string_view TTlkSource::TextBytes(const tlk::TRecord& record) const {
   if (record.StringSize <= 0) return std::string_view();
-  int64_t at = int64_t{header_.StringEntriesOffset} + record.OffsetToString;
-  size_t size = static_cast<size_t>(record.StringSize);
-  if (const char* inWindow = texts_->View(at, size)) return std::string_view(inWindow, size);
-  largeText_.resize(size);
-  texts_->Read(at, size, largeText_.data());
-  return largeText_;
+  return view_->Bytes().substr(static_cast<size_t>(TextPosition(record)), static_cast<size_t>(record.StringSize));
 }
+
+std::string TTlkSource::ReadText(const tlk::TRecord& record) const {
+  if (record.StringSize <= 0) return std::string();
+  std::string text(static_cast<size_t>(record.StringSize), '\0');
+  if (file_->ReadAt(TextPosition(record), text.data(), text.size()) != record.StringSize) ReadError();
+  return text;
+}
+
+bool TTlkSource::Shrunk() const { return file_->Size() < size_; }

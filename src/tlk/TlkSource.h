@@ -11,8 +11,9 @@
 #include "tlk/TlkFormat.h"
 
 namespace fsys {
+class TFileView;
 class TInputFile;
-}
+}  // namespace fsys
 
 class TTlkSource {
  public:
@@ -28,17 +29,23 @@ class TTlkSource {
   int32_t Count() const { return header_.StringCount; }
 
   tlk::TRecord ReadRecord(int32_t n);
-  // The record's text, valid until the next call. Texts lie at the source's
-  // own text offset.
-  std::string_view TextView(const tlk::TRecord& record);
+  // The record's text where the whole file lies in memory, valid as long as
+  // the source. Only for handing to the system's writes (fsys::WritePiecesAt):
+  // reading the bytes here could meet a file shortened meanwhile.
+  std::string_view TextBytes(const tlk::TRecord& record) const;
+  // The record's text, read from the file. Texts lie at the source's own
+  // text offset.
+  std::string ReadText(const tlk::TRecord& record) const;
+  // True when the file is now shorter than when it was checked.
+  bool Shrunk() const;
 
  private:
   void CheckTable();
+  int64_t TextPosition(const tlk::TRecord& record) const;
 
   std::unique_ptr<fsys::TInputFile> file_;
   int64_t size_ = 0;
   tlk::THeader header_;
   std::unique_ptr<TBlockReader> records_;
-  std::unique_ptr<TBlockReader> texts_;
-  std::string largeText_;  // a text larger than the read window
+  std::unique_ptr<fsys::TFileView> view_;
 };

@@ -1,0 +1,80 @@
+#include "tlk/PatchedText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Text.h"
+
+namespace {
+
+// The replacement rule as plainly as it can be written: from left to right,
+// a place where the search text stands (letters in any case) takes the
+// replacement and the search goes on after it.
+std::string ReplacedPlainly(const std::string& text, const std::string& search, const std::string& replacement) {
+  if (search.empty()) return text;
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + search.size() <= text.size() && text::SameTextAnsi(text.substr(i, search.size()), search)) {
+      out += replacement;
+      i += search.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// Texts of every length around the sizes the search handles in blocks, with
+// the search texts' letters in both cases at every place, so that matches
+// fall at the start, inside, across and at the very end of every block.
+TEST(PatchedTextTest, ReplacementsMatchThePlainRuleOnTextsOfEveryLength) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"gold", "silver"},     {"<CHARNAME>", "<PLAYER1>"}, {"\xE8" "as", "doba"},  // čas
+      {"a", "aa"},            {"ab", ""},                   {"x", "x"},
+      {"\xC8" "\xE8", "-"},  // Čč
+  };
+  const std::string alphabet = "goldGOLDaAbBxX<CHARNAME>charname \xE8\xC8" "asAS\n";
+  std::mt19937 random(7);
+  for (const auto& [search, replacement] : pairs) {
+    TReplacementList list;
+    list.Add(search, replacement);
+    for (size_t length = 0; length < 80; ++length) {
+      for (int round = 0; round < 20; ++round) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        if (round % 4 == 0 && length >= search.size()) text.replace(length - search.size(), search.size(), search);
+        std::string expected = ReplacedPlainly(text, search, replacement);
+        std::string actual = text;
+        list.Apply(actual);
+        ASSERT_EQ(actual, expected) << "search '" << search << "' in '" << text << "'";
+      }
+    }
+  }
+}
+
+TEST(PatchedTextTest, AppendWithLineBreaksConvertsOnlyWhatIsAppended) {
+  const struct {
+    TLineBreakMode mode;
+    std::string expected;
+  } cases[] = {
+      {TLineBreakMode::CrLf, "7: a\r\nb\r\n\r\nc\r\n"},
+      {TLineBreakMode::Cr, "7: a\rb\r\rc\r"},
+      {TLineBreakMode::Lf, "7: a\nb\n\nc\n"},
+      {TLineBreakMode::Space, "7: a b  c "},
+  };
+  for (const auto& c : cases) {
+    std::string out = "7: ";
+    AppendWithLineBreaks(out, "a\r\nb\n\rc\r", c.mode);
+    EXPECT_EQ(out, c.expected) << static_cast<int>(c.mode);
+  }
+  std::string plain = "x";
+  AppendWithLineBreaks(plain, "no breaks", TLineBreakMode::CrLf);
+  EXPECT_EQ(plain, "xno breaks");
+}
+
+}  // namespace
