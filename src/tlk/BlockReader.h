@@ -18,10 +18,15 @@ class TBlockReader {
   // The size bytes at offset inside the window, valid until the next call;
   // nullptr when they are more than the window holds. Raises "Stream read
   // error" when they do not all arrive.
-  const char* View(int64_t offset, size_t size);
+  const char* View(int64_t offset, size_t size) {
+    // Most calls find their bytes in the window already.
+    if (offset >= windowStart_ && offset + static_cast<int64_t>(size) <= windowStart_ + static_cast<int64_t>(windowLength_))
+      return window_.get() + (offset - windowStart_);
+    return ViewAfterRead(offset, size);
+  }
 
  private:
-  void Fill(int64_t offset, size_t size);
+  const char* ViewAfterRead(int64_t offset, size_t size);
 
   const fsys::TInputFile& file_;
   int64_t fileSize_;

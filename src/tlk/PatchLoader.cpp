@@ -125,7 +125,7 @@ const std::string_view* TPatchLoader::Find(int32_t Number) const {
   return last->Number == Number ? &last->Text : nullptr;
 }
 
-const std::string_view* TPatchLoader::FindNext(int32_t Number, size_t& Cursor) const {
+const std::string_view* TPatchLoader::FindNextFar(int32_t Number, size_t& Cursor) const {
   if (Cursor > Entries.size() || (Cursor > 0 && Entries[Cursor - 1].Number >= Number))
     Cursor = static_cast<size_t>(std::lower_bound(Entries.begin(), Entries.end(), Number,
                                                   [](const TEntry& e, int32_t n) { return e.Number < n; }) -

@@ -27,7 +27,14 @@ class TPatchLoader {
   // The same answer for callers that ask for numbers mostly in increasing
   // order, as a write does: the search goes on from Cursor (start it at 0),
   // so a whole table costs one walk over the store.
-  const std::string_view* FindNext(int32_t Number, size_t& Cursor) const;
+  const std::string_view* FindNext(int32_t Number, size_t& Cursor) const {
+    // Most numbers of a write fall between the entry before the cursor and
+    // the one at it: not stored.
+    if (Cursor <= Entries.size() && (Cursor == Entries.size() || Entries[Cursor].Number > Number) &&
+        (Cursor == 0 || Entries[Cursor - 1].Number < Number))
+      return nullptr;
+    return FindNextFar(Number, Cursor);
+  }
 
   size_t Count() const { return Entries.size(); }
   int32_t NumberAt(size_t i) const { return Entries[i].Number; }
@@ -39,6 +46,7 @@ class TPatchLoader {
     std::string_view Text;  // inside one of Files
   };
 
+  const std::string_view* FindNextFar(int32_t Number, size_t& Cursor) const;
   // Cuts the entries out of a loaded file, which becomes their storage.
   void AddFile(std::unique_ptr<std::string> File);
   void AppendEntries(std::string& Data);

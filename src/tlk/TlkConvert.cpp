@@ -1,6 +1,7 @@
 #include "tlk/TlkConvert.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -19,6 +20,21 @@
 namespace {
 
 [[noreturn]] void WriteError() { throw ScriptError("Stream write error"); }
+
+// What CopyResRef does with a sound name field's own name, for every record of
+// a write: the first eight bytes up to the first zero byte stay, the rest of the
+// field becomes zero. The eight bytes are taken as one number (byte i in bits
+// 8i to 8i+7) whose lowest bit set in zeroBytes marks the first zero byte (a
+// borrow only reaches the bytes after it).
+void CutSoundName(unsigned char* field) {
+  static_assert(tlk::kResRefLength == 8);
+  uint64_t name = 0;
+  for (size_t i = tlk::kResRefLength; i-- > 0;) name = name << 8 | field[i];
+  uint64_t zeroBytes = (name - 0x0101010101010101u) & ~name & 0x8080808080808080u;
+  if (zeroBytes != 0) name &= (uint64_t{1} << (std::countr_zero(zeroBytes) & ~7)) - 1;
+  for (size_t i = 0; i < tlk::kResRefLength; ++i) field[i] = static_cast<unsigned char>(name >> (8 * i));
+  std::memset(field + tlk::kResRefLength, 0, tlk::kResRefSize - tlk::kResRefLength);
+}
 
 // Collects the texts of the table as pieces of memory and hands them to the
 // file a thousand at a time. Source texts are written straight from the
@@ -106,9 +122,10 @@ class TRecordWriter {
   explicit TRecordWriter(fsys::TReplacingFile& output)
       : output_(output), chunk_(std::make_unique_for_overwrite<unsigned char[]>(kRecords * tlk::kRecordSize)) {}
 
-  void Add(const tlk::TRecord& record) {
-    tlk::EncodeRecord(record, chunk_.get() + used_ * tlk::kRecordSize);
-    if (++used_ == kRecords) Flush();
+  // Room for the next record, valid until the next call or Flush.
+  unsigned char* Add() {
+    if (used_ == kRecords) Flush();
+    return chunk_.get() + used_++ * tlk::kRecordSize;
   }
 
   void Flush() {
@@ -126,8 +143,10 @@ class TRecordWriter {
 };
 
 // Table positions and text sizes are 32-bit numbers in the file.
-void CheckFitsTable(int64_t value) {
-  if (value > INT32_MAX) throw ScriptError("Tabulka textu by byla vetsi nez 2 GB");
+[[noreturn]] void TableTooLarge() { throw ScriptError("Tabulka textu by byla vetsi nez 2 GB"); }
+inline void CheckFitsTable(int64_t value) {
+  if (value > INT32_MAX) [[unlikely]]
+    TableTooLarge();
 }
 
 // A sound name ends at its first zero byte or with its field.
@@ -207,22 +226,23 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   TStringEntry patched;
   strRef_ = TStrRef::Unread;
   for (int32_t n = 0; n < entryCount_; ++n) {
-    tlk::TRecord record = SourceRecord(n);
+    // The record is carried over as it lies in the source and changed in place.
+    unsigned char* record = records.Add();
+    CopySourceRecord(n, record);
     const std::string_view* patch = patches_.FindNext(n, patchCursor_);
     std::string_view text;
     if (patch) {
       PreparePatchedText(n, *patch, patched);
-      record.Flags = patched.Flags;
+      tlk::PutLE32(record + tlk::kFlagsAt, patched.Flags);
       text = patched.Text;
     } else {
+      tlk::PutLE32(record + tlk::kFlagsAt, tlk::GetLE32(record + tlk::kFlagsAt) & 0xFFFF);
       text = SourceText(record);
     }
-    record.Flags &= 0xFFFF;
-    CutResRef(record.SoundResRef);
+    CutSoundName(record + tlk::kResRefAt);
     CheckFitsTable(texts.Position() + static_cast<int64_t>(text.size()));
-    record.OffsetToString = static_cast<int32_t>(texts.Position());
-    record.StringSize = static_cast<int32_t>(text.size());
-    records.Add(record);
+    tlk::PutLE32(record + tlk::kOffsetAt, static_cast<int32_t>(texts.Position()));
+    tlk::PutLE32(record + tlk::kSizeAt, static_cast<int32_t>(text.size()));
     // A source text stays in the source's memory; a patched one is remade for the next entry.
     if (patch)
       texts.AddCopy(text);
@@ -245,8 +265,19 @@ tlk::TRecord TTlkCreator::SourceRecord(int32_t N) {
   return empty;
 }
 
-std::string_view TTlkCreator::SourceText(const tlk::TRecord& Record) const {
-  return source_ ? source_->TextBytes(Record) : std::string_view();
+void TTlkCreator::CopySourceRecord(int32_t N, unsigned char* Record) {
+  if (source_ && N >= 0 && N < source_->Count()) {
+    std::memcpy(Record, source_->RecordBytes(N), tlk::kRecordSize);
+  } else {
+    tlk::TRecord empty;
+    empty.Flags = 2;
+    tlk::EncodeRecord(empty, Record);
+  }
+}
+
+std::string_view TTlkCreator::SourceText(const unsigned char* Record) const {
+  if (!source_) return std::string_view();
+  return source_->TextBytes(tlk::GetLE32(Record + tlk::kOffsetAt), tlk::GetLE32(Record + tlk::kSizeAt));
 }
 
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
@@ -294,11 +325,6 @@ void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view N
   std::memcpy(Field, copy, sizeof copy);  // Name may lie in Field itself
 }
 
-void TTlkCreator::CutResRef(char (&Field)[tlk::kResRefSize]) {
-  // What CopyResRef does with the field's own name, without a copy.
-  size_t length = std::min(ResRefLength(Field), tlk::kResRefLength);
-  std::memset(Field + length, 0, tlk::kResRefSize - length);
-}
 
 // Tables of 100 entries or more update after every (count div 100)-th entry,
 // starting with entry 0. Smaller tables make 100 updates too, spread over

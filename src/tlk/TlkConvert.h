@@ -75,13 +75,14 @@ class TTlkCreator {
  private:
   // The source's record of entry N, or an empty one (flags 2) beyond it.
   tlk::TRecord SourceRecord(int32_t N);
-  // Memory of the source file: for the output file only (see TTlkSource::TextBytes).
-  std::string_view SourceText(const tlk::TRecord& Record) const;
+  // Entry N's record as it lies in the source (40 bytes), or an empty one.
+  void CopySourceRecord(int32_t N, unsigned char* Record);
+  // The text of a record in the source's memory: for the output file only
+  // (see TTlkSource::TextBytes).
+  std::string_view SourceText(const unsigned char* Record) const;
   // The patch text with the _STRREF prefix, line breaks and replacements, and its flags.
   void PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry);
   bool WantsStrRefPrefix();
-  // CopyResRef of the field's own name.
-  static void CutResRef(char (&Field)[tlk::kResRefSize]);
   // Entries are done in order, from 0.
   int UpdatesAfterEntry(int32_t N);
   void AdvanceProgress();

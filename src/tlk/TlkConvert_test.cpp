@@ -89,9 +89,12 @@ TEST_F(TlkConvertTest, SourceEntriesAreCarriedOverFieldByField) {
       {0xFFFF0001, "ABCDEFGHIJKLMNOP", -1, 9, "", 77},  // 16-character sound name, high flag bits
       {0x00000003, "EXACTLY8", 0, 0, std::string("bin\0ary\r\n", 9), -5},
       {0x00010000, "NINECHARS", 0, 0, "last"},
+      {1, std::string("AB\0CDEFG\0\0XYZ", 14), 0, 0, "bytes after the name's end"},
+      {1, std::string("\0ABCDEFGHIJKLMN", 16), 0, 0, "no name, bytes after"},
+      {1, "\xE8\x80\xFF\x01\x7F\xC8zz\xFFtail", 0, 0, "high and low bytes"},
   };
   WriteFile("source.tlk", tlktest::BuildTable(source, 0xDEADBEEF, "XYZ!", "V9.9"));
-  LoadPatch(">4\nbeyond the count\n>100\nfar beyond");
+  LoadPatch(">7\nbeyond the count\n>100\nfar beyond");
   TTlkCreator creator(form);
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
@@ -100,11 +103,11 @@ TEST_F(TlkConvertTest, SourceEntriesAreCarriedOverFieldByField) {
   EXPECT_EQ(t.signature, "XYZ!");
   EXPECT_EQ(t.version, "V9.9");
   EXPECT_EQ(t.language, 0xDEADBEEF);
-  EXPECT_EQ(t.count, 4u);
-  ASSERT_EQ(t.entries.size(), 4u);
-  const uint32_t flags[] = {0x0005, 0x0001, 0x0003, 0x0000};
-  const char* resRefs[] = {"SHORT", "ABCDEFGH", "EXACTLY8", "NINECHAR"};
-  for (size_t i = 0; i < 4; ++i) {
+  EXPECT_EQ(t.count, 7u);
+  ASSERT_EQ(t.entries.size(), 7u);
+  const uint32_t flags[] = {0x0005, 0x0001, 0x0003, 0x0000, 1, 1, 1};
+  const char* resRefs[] = {"SHORT", "ABCDEFGH", "EXACTLY8", "NINECHAR", "AB", "", "\xE8\x80\xFF\x01\x7F\xC8zz"};
+  for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(t.entries[i].flags, flags[i]);
     EXPECT_EQ(t.entries[i].resRefField, ResRefField(resRefs[i]));

@@ -14,6 +14,15 @@ constexpr size_t kResRefSize = 16;
 // Sound names are written with at most this many characters.
 constexpr size_t kResRefLength = 8;
 
+// Where each field lies in a record.
+constexpr size_t kFlagsAt = 0;
+constexpr size_t kResRefAt = 4;
+constexpr size_t kVolumeAt = 20;
+constexpr size_t kPitchAt = 24;
+constexpr size_t kOffsetAt = 28;
+constexpr size_t kSizeAt = 32;
+constexpr size_t kSoundLengthAt = 36;
+
 // Header and table together: where a table of this many entries puts its texts.
 constexpr int64_t TableSize(int64_t entryCount) { return kHeaderSize + kRecordSize * entryCount; }
 
@@ -80,24 +89,24 @@ inline void EncodeHeader(const THeader& h, unsigned char* p) {
 
 inline TRecord DecodeRecord(const unsigned char* p) {
   TRecord r;
-  r.Flags = static_cast<uint32_t>(GetLE32(p));
-  std::memcpy(r.SoundResRef, p + 4, kResRefSize);
-  r.VolumeVariance = GetLE32(p + 20);
-  r.PitchVariance = GetLE32(p + 24);
-  r.OffsetToString = GetLE32(p + 28);
-  r.StringSize = GetLE32(p + 32);
-  r.SoundLength = GetLE32(p + 36);
+  r.Flags = static_cast<uint32_t>(GetLE32(p + kFlagsAt));
+  std::memcpy(r.SoundResRef, p + kResRefAt, kResRefSize);
+  r.VolumeVariance = GetLE32(p + kVolumeAt);
+  r.PitchVariance = GetLE32(p + kPitchAt);
+  r.OffsetToString = GetLE32(p + kOffsetAt);
+  r.StringSize = GetLE32(p + kSizeAt);
+  r.SoundLength = GetLE32(p + kSoundLengthAt);
   return r;
 }
 
 inline void EncodeRecord(const TRecord& r, unsigned char* p) {
-  PutLE32(p, static_cast<int32_t>(r.Flags));
-  std::memcpy(p + 4, r.SoundResRef, kResRefSize);
-  PutLE32(p + 20, r.VolumeVariance);
-  PutLE32(p + 24, r.PitchVariance);
-  PutLE32(p + 28, r.OffsetToString);
-  PutLE32(p + 32, r.StringSize);
-  PutLE32(p + 36, r.SoundLength);
+  PutLE32(p + kFlagsAt, static_cast<int32_t>(r.Flags));
+  std::memcpy(p + kResRefAt, r.SoundResRef, kResRefSize);
+  PutLE32(p + kVolumeAt, r.VolumeVariance);
+  PutLE32(p + kPitchAt, r.PitchVariance);
+  PutLE32(p + kOffsetAt, r.OffsetToString);
+  PutLE32(p + kSizeAt, r.StringSize);
+  PutLE32(p + kSoundLengthAt, r.SoundLength);
 }
 
 }  // namespace tlk

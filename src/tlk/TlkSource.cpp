@@ -26,6 +26,7 @@ TTlkSource::TTlkSource(std::unique_ptr<fsys::TInputFile> file) : file_(std::move
   // Texts are written straight from the file's memory: no copy in between.
   view_ = fsys::TFileView::Open(*file_, size_);
   if (!view_) ReadError();
+  bytes_ = view_->Bytes();
 }
 
 TTlkSource::~TTlkSource() = default;
@@ -38,33 +39,23 @@ void TTlkSource::CheckTable() {
     BadTable(text::Format("%d zaznamu potrebuje %lld bajtu, soubor jich ma jen %lld", count,
                           static_cast<long long>(tlk::TableSize(count)), static_cast<long long>(size_)));
   for (int32_t n = 0; n < count; ++n) {
-    tlk::TRecord r = ReadRecord(n);
-    if (r.StringSize == 0) continue;  // no text: its offset is never used
-    int64_t start = TextPosition(r);
-    if (r.StringSize < 0 || header_.StringEntriesOffset < 0 || r.OffsetToString < 0 || start + r.StringSize > size_)
+    const unsigned char* record = RecordBytes(n);
+    int32_t size = tlk::GetLE32(record + tlk::kSizeAt);
+    if (size == 0) continue;  // no text: its offset is never used
+    int32_t offset = tlk::GetLE32(record + tlk::kOffsetAt);
+    int64_t start = TextPosition(offset);
+    if (size < 0 || header_.StringEntriesOffset < 0 || offset < 0 || start + size > size_)
       BadTable(text::Format("text zaznamu %d (na %lld, delka %d) lezi mimo soubor o %lld bajtech", n,
-                            static_cast<long long>(start), r.StringSize, static_cast<long long>(size_)));
+                            static_cast<long long>(start), size, static_cast<long long>(size_)));
   }
 }
 
-int64_t TTlkSource::TextPosition(const tlk::TRecord& record) const {
-  return int64_t{header_.StringEntriesOffset} + record.OffsetToString;
-}
-
-tlk::TRecord TTlkSource::ReadRecord(int32_t n) {
-  const char* bytes = records_->View(tlk::TableSize(n), tlk::kRecordSize);
-  return tlk::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes));
-}
-
-std::string_view TTlkSource::TextBytes(const tlk::TRecord& record) const {
-  if (record.StringSize <= 0) return std::string_view();
-  return view_->Bytes().substr(static_cast<size_t>(TextPosition(record)), static_cast<size_t>(record.StringSize));
-}
+void TTlkSource::TextOutsideFile() { ReadError(); }
 
 std::string TTlkSource::ReadText(const tlk::TRecord& record) const {
   if (record.StringSize <= 0) return std::string();
   std::string text(static_cast<size_t>(record.StringSize), '\0');
-  if (file_->ReadAt(TextPosition(record), text.data(), text.size()) != record.StringSize) ReadError();
+  if (file_->ReadAt(TextPosition(record.OffsetToString), text.data(), text.size()) != record.StringSize) ReadError();
   return text;
 }
 

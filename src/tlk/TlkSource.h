@@ -28,11 +28,24 @@ class TTlkSource {
   // Entries the table holds (never negative).
   int32_t Count() const { return header_.StringCount; }
 
-  tlk::TRecord ReadRecord(int32_t n);
-  // The record's text where the whole file lies in memory, valid as long as
-  // the source. Only for handing to the system's writes (fsys::WritePiecesAt):
-  // reading the bytes here could meet a file shortened meanwhile.
-  std::string_view TextBytes(const tlk::TRecord& record) const;
+  // Record n as it lies in the file, valid until the next call.
+  const unsigned char* RecordBytes(int32_t n) {
+    return reinterpret_cast<const unsigned char*>(records_->View(tlk::TableSize(n), tlk::kRecordSize));
+  }
+  tlk::TRecord ReadRecord(int32_t n) { return tlk::DecodeRecord(RecordBytes(n)); }
+
+  // The text of a record (its offset and size fields) where the whole file
+  // lies in memory, valid as long as the source. Only for handing to the
+  // system's writes (fsys::WritePiecesAt): reading the bytes here could meet
+  // a file shortened meanwhile. Raises "Stream read error" for a text outside
+  // the file, which a record read again after the check can give if the file
+  // was changed meanwhile.
+  std::string_view TextBytes(int32_t offset, int32_t size) const {
+    if (size <= 0) return std::string_view();
+    int64_t at = TextPosition(offset);
+    if (at < 0 || at + size > static_cast<int64_t>(bytes_.size())) TextOutsideFile();
+    return bytes_.substr(static_cast<size_t>(at), static_cast<size_t>(size));
+  }
   // The record's text, read from the file. Texts lie at the source's own
   // text offset.
   std::string ReadText(const tlk::TRecord& record) const;
@@ -41,11 +54,13 @@ class TTlkSource {
 
  private:
   void CheckTable();
-  int64_t TextPosition(const tlk::TRecord& record) const;
+  int64_t TextPosition(int32_t offset) const { return int64_t{header_.StringEntriesOffset} + offset; }
+  [[noreturn]] static void TextOutsideFile();
 
   std::unique_ptr<fsys::TInputFile> file_;
   int64_t size_ = 0;
   tlk::THeader header_;
   std::unique_ptr<TBlockReader> records_;
   std::unique_ptr<fsys::TFileView> view_;
+  std::string_view bytes_;  // the view's
 };
