@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/ScriptError.h"
@@ -392,8 +393,9 @@ TEST_F(TlkConvertTest, BrokenSourcesAreRejectedBeforeAnythingIsWritten) {
 }
 
 // Source texts are written straight from the source file's memory: a source
-// cut short after its check must fail as a read, not bring the program down.
-TEST_F(TlkConvertTest, SourceCutShortDuringTheWriteFailsAsAReadAndKeepsTheTarget) {
+// cut short or changed after its check must fail as a read, neither bring the
+// program down nor write other memory into the table.
+TEST_F(TlkConvertTest, SourceChangedDuringTheWriteFailsAsAReadAndKeepsTheTarget) {
   const std::vector<TSourceEntry> source(2000, TSourceEntry{1, "", 0, 0, std::string(300, 't')});
   const struct {
     const char* name;
@@ -413,6 +415,16 @@ TEST_F(TlkConvertTest, SourceCutShortDuringTheWriteFailsAsAReadAndKeepsTheTarget
         << cut.name;
     EXPECT_EQ(ReadFile("out.tlk"), "old target") << cut.name;
   }
+  // Changed rather than cut short: a record now points past the end of the file.
+  WriteFile("source.tlk", tlktest::BuildTable(source));
+  EXPECT_EQ(SaveError([&](TTlkCreator& k) {
+              k.OpenSource("source.tlk");
+              std::fstream file("source.tlk", std::ios::binary | std::ios::in | std::ios::out);
+              file.seekp(20 + 40 * 1500 + 28);
+              file.write(tlktest::Le32(0x7FFFFF00).data(), 4);
+            }),
+            "File: out.tlk\rStream read error");
+  EXPECT_EQ(ReadFile("out.tlk"), "old target");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.tlk", "source.tlk"}));
 }
 
