@@ -44,7 +44,18 @@ size_t AfterBreak(const char* data, size_t pos, size_t end) {
   return pos + (data[pos] == '\r' && pos + 1 < end && data[pos + 1] == '\n' ? 2 : 1);
 }
 
-int32_t HeaderNumber(std::string_view line) { return text::StrToInt(text::Trim(line.substr(1, kNumberWidth))); }
+int32_t HeaderNumber(std::string_view line) {
+  std::string_view field = line.substr(1, kNumberWidth);
+  // Most headers are a plain decimal number of a few digits; those need not
+  // go through the general rule, which gives them the same value.
+  if (!field.empty() && field.size() <= 9) {
+    int32_t value = 0;
+    size_t i = 0;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') value = value * 10 + (field[i++] - '0');
+    if (i == field.size()) return value;
+  }
+  return text::StrToInt(text::Trim(field));
+}
 
 }  // namespace
 

@@ -114,7 +114,7 @@ class TTextWriter {
   int64_t flushed_ = 0;
 };
 
-// Collects entry records and writes them to their place in the table sixteen
+// Collects entry records and writes them to their place in the table four
 // thousand at a time. The file is new and replaces its target only when
 // complete, so the table need not wait for the end of the write.
 class TRecordWriter {
@@ -137,7 +137,7 @@ class TRecordWriter {
  private:
   // Many at a time: the table then goes out in a few large writes between the
   // texts instead of many small ones interleaved with them, which measured slower.
-  static constexpr size_t kRecords = 16384;
+  static constexpr size_t kRecords = 4096;
   fsys::TReplacingFile& output_;
   std::unique_ptr<unsigned char[]> chunk_;
   size_t used_ = 0;
