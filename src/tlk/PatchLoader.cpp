@@ -142,9 +142,10 @@ const std::string_view* TPatchLoader::FindNextFar(int32_t Number, size_t& Cursor
                                                   [](const TEntry& e, int32_t n) { return e.Number < n; }) -
                                  Entries.begin());
   while (Cursor < Entries.size() && Entries[Cursor].Number < Number) ++Cursor;
-  size_t last = Cursor;
-  while (last < Entries.size() && Entries[last].Number == Number) ++last;
-  return last > Cursor ? &Entries[last - 1].Text : nullptr;
+  size_t first = Cursor;
+  while (Cursor < Entries.size() && Entries[Cursor].Number == Number) ++Cursor;
+  // The cursor stays past the number, where the next one's search starts.
+  return Cursor > first ? &Entries[Cursor - 1].Text : nullptr;
 }
 
 std::string TPatchLoader::FindText(int32_t Number) const {

@@ -19,7 +19,8 @@ class TPatchLoader {
   void LoadPatchData(std::string_view Data);
 
   // The text of a stored entry with this number, or the empty text. When a
-  // number is stored more than once, the one loaded last wins.
+  // number is stored more than once, the one loaded last wins. Stored texts
+  // hold no CR: their lines are joined with LF.
   std::string FindText(int32_t Number) const;
   // The same without a copy: nullptr when the number is not stored. Texts
   // stay valid as long as the store.

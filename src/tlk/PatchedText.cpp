@@ -48,6 +48,20 @@ void AppendWithLineBreaks(std::string& out, std::string_view text, TLineBreakMod
   out.append(text.substr(pos));
 }
 
+void AppendLfText(std::string& out, std::string_view text, TLineBreakMode mode) {
+  if (mode == TLineBreakMode::Lf) {
+    out.append(text);
+    return;
+  }
+  const std::string_view lineBreak = BreakOf(mode);
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+    out.append(text.substr(0, lf));
+    out.append(lineBreak);
+    text.remove_prefix(lf + 1);
+  }
+  out.append(text);
+}
+
 void ConvertLineBreaks(std::string& text, TLineBreakMode mode) {
   if (TLineBreakFinder(text).Next(0) == std::string::npos) return;
   std::string out;

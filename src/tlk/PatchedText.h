@@ -14,6 +14,8 @@ enum class TLineBreakMode { CrLf = 0, Cr = 1, Lf = 2, Space = 3 };
 void ConvertLineBreaks(std::string& text, TLineBreakMode mode);
 // The same while appending text to out.
 void AppendWithLineBreaks(std::string& out, std::string_view text, TLineBreakMode mode);
+// The same for a text whose line breaks are all LF, as patch texts are.
+void AppendLfText(std::string& out, std::string_view text, TLineBreakMode mode);
 
 // 2 for a text that is blank or says "<NO TEXT>" (any case, blanks around),
 // 3 for any other; 7 instead when token marking is on and it holds a "<".

@@ -71,6 +71,10 @@ TEST(PatchedTextTest, AppendWithLineBreaksConvertsOnlyWhatIsAppended) {
     std::string out = "7: ";
     AppendWithLineBreaks(out, "a\r\nb\n\rc\r", c.mode);
     EXPECT_EQ(out, c.expected) << static_cast<int>(c.mode);
+    // Patch texts hold LF alone: the same result from the same breaks.
+    std::string lf = "7: ";
+    AppendLfText(lf, "a\nb\n\nc\n", c.mode);
+    EXPECT_EQ(lf, c.expected) << static_cast<int>(c.mode);
   }
   std::string plain = "x";
   AppendWithLineBreaks(plain, "no breaks", TLineBreakMode::CrLf);

@@ -144,6 +144,13 @@ class TRecordWriter {
   int64_t first_ = 0;
 };
 
+// The text of a record in the source's memory: for the output file only (see
+// TTlkSource::TextBytes).
+std::string_view SourceText(const TTlkSource* source, const unsigned char* record) {
+  if (!source) return std::string_view();
+  return source->TextBytes(tlk::GetLE32(record + tlk::kOffsetAt), tlk::GetLE32(record + tlk::kSizeAt));
+}
+
 // Table positions and text sizes are 32-bit numbers in the file.
 [[noreturn]] void TableTooLarge() { throw ScriptError("Tabulka textu by byla vetsi nez 2 GB"); }
 inline void CheckFitsTable(int64_t value) {
@@ -239,7 +246,7 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
       text = patched.Text;
     } else {
       tlk::PutLE32(record + tlk::kFlagsAt, tlk::GetLE32(record + tlk::kFlagsAt) & 0xFFFF);
-      text = SourceText(record);
+      text = SourceText(source_.get(), record);
     }
     CutSoundName(record + tlk::kResRefAt);
     CheckFitsTable(texts.Position() + static_cast<int64_t>(text.size()));
@@ -277,10 +284,6 @@ void TTlkCreator::CopySourceRecord(int32_t N, unsigned char* Record) {
   }
 }
 
-std::string_view TTlkCreator::SourceText(const unsigned char* Record) const {
-  if (!source_) return std::string_view();
-  return source_->TextBytes(tlk::GetLE32(Record + tlk::kOffsetAt), tlk::GetLE32(Record + tlk::kSizeAt));
-}
 
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
   tlk::TRecord record = SourceRecord(N);
@@ -306,8 +309,9 @@ void TTlkCreator::PreparePatchedText(int32_t N, std::string_view PatchText, TStr
     Entry.Text.append(number, std::to_chars(number, number + sizeof number, N).ptr);
     Entry.Text += ": ";
   }
-  // The prefix holds no line break, so converting after it is the same as converting both.
-  AppendWithLineBreaks(Entry.Text, PatchText, LineBreakMode);
+  // The prefix holds no line break, so converting after it is the same as
+  // converting both; the patch store joins every text's lines with LF.
+  AppendLfText(Entry.Text, PatchText, LineBreakMode);
   ApplyReplacements(Entry.Text);
   Entry.Flags = EntryFlags(Entry.Text);
 }

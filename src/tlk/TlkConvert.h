@@ -77,9 +77,6 @@ class TTlkCreator {
   tlk::TRecord SourceRecord(int32_t N);
   // Entry N's record as it lies in the source (40 bytes), or an empty one.
   void CopySourceRecord(int32_t N, unsigned char* Record);
-  // The text of a record in the source's memory: for the output file only
-  // (see TTlkSource::TextBytes).
-  std::string_view SourceText(const unsigned char* Record) const;
   // The patch text with the _STRREF prefix, line breaks and replacements, and its flags.
   void PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry);
   bool WantsStrRefPrefix();
