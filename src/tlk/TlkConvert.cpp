@@ -11,6 +11,7 @@
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "platform/FileSpace.h"
 #include "platform/FileSystem.h"
 #include "platform/PieceWrite.h"
 #include "tlk/PatchLoader.h"
@@ -230,6 +231,10 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   CheckFitsTable(tableSize);
   Header.StringEntriesOffset = static_cast<int32_t>(tableSize);
 
+  // Space for the table as the source's texts would make it, set aside at
+  // once (cheaper than block by block); patched texts change the size a
+  // little, and the file is given its exact size at the end.
+  fsys::ReserveFileSpace(Output, tableSize + (source_ ? source_->TextsSize() : 0));
   TTextWriter texts(Output, tableSize, source_.get());
   TRecordWriter records(Output);
   TStringEntry patched;
@@ -262,6 +267,7 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   }
   texts.Flush();
   records.Flush();
+  if (!fsys::SetFileSize(Output, tableSize + texts.Position())) WriteError();
   unsigned char header[tlk::kHeaderSize];
   tlk::EncodeHeader(Header, header);
   if (!Output.WriteAt(0, header, sizeof header)) WriteError();

@@ -138,6 +138,20 @@ TEST_F(TlkConvertTest, PatchedEntriesGetNewTextAndFlagsAndKeepTheRest) {
   EXPECT_EQ(t.entries[3].flags, 3u);
 }
 
+// Space is set aside for the texts as the source has them; a table that comes
+// out shorter (or longer) must still end right after its last text.
+TEST_F(TlkConvertTest, TableEndsAfterItsLastTextWhenPatchesChangeItsSize) {
+  std::vector<TSourceEntry> source(50, TSourceEntry{1, "", 0, 0, std::string(1000, 'x')});
+  for (const std::string& patch : {std::string(">10\nshort\n>49\nend"), ">0\n" + std::string(3000, 'y')}) {
+    ResetProgramStores();
+    GlobalParams().SetParam("_STRREF", "no");
+    LoadPatch(patch);
+    tlktest::TWrittenTable t = Write(&source);  // checks that the texts fill the file exactly
+    ASSERT_EQ(t.entries.size(), 50u) << patch;
+    EXPECT_EQ(ReadFile("out.tlk").size(), 20 + 40 * 50 + t.entries.back().offset + t.entries.back().size) << patch;
+  }
+}
+
 TEST_F(TlkConvertTest, FlagsOfPatchedTexts) {
   const struct {
     std::string text;

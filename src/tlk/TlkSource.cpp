@@ -47,6 +47,7 @@ void TTlkSource::CheckTable() {
     if (size < 0 || header_.StringEntriesOffset < 0 || offset < 0 || start + size > size_)
       BadTable(text::Format("text zaznamu %d (na %lld, delka %d) lezi mimo soubor o %lld bajtech", n,
                             static_cast<long long>(start), size, static_cast<long long>(size_)));
+    textsSize_ += size;
   }
 }
 

@@ -49,6 +49,8 @@ class TTlkSource {
   // The record's text, read from the file. Texts lie at the source's own
   // text offset.
   std::string ReadText(const tlk::TRecord& record) const;
+  // The sizes of all texts together.
+  int64_t TextsSize() const { return textsSize_; }
   // True when the file is now shorter than when it was checked.
   bool Shrunk() const;
 
@@ -59,6 +61,7 @@ class TTlkSource {
 
   std::unique_ptr<fsys::TInputFile> file_;
   int64_t size_ = 0;
+  int64_t textsSize_ = 0;
   tlk::THeader header_;
   std::unique_ptr<TBlockReader> records_;
   std::unique_ptr<fsys::TFileView> view_;
