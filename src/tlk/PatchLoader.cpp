@@ -114,8 +114,8 @@ void TPatchLoader::AppendEntries(std::string& Data) {
         std::memmove(data + out, data + first, upTo - first);
         out += upTo - first;
         if (!cr) break;
+        first = AfterBreak(data, upTo, last);  // before the LF is written: it may go where the CR is
         data[out++] = '\n';
-        first = AfterBreak(data, upTo, last);
       }
       Entries.push_back({number, std::string_view(data + start, out - start)});
     }

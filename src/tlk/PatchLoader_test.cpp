@@ -52,6 +52,7 @@ TEST(PatchLoaderTest, FileRulesGiveTheseEntries) {
       {"lines keep their blanks", ">3\n  a  \n\tb ", {{3, "  a  \n\tb "}}},
       {"a line starting with a blank is text", ">3\n >4\nx", {{3, " >4\nx"}}},
       {"CR LF, CR and LF all end lines", ">1\r\na\rb\nc\r\n>2\rd", {{1, "a\nb\nc"}, {2, "d"}}},
+      {"CR LF before the first header", "a\r\nb\rc\r\n>1\r\nd", {{0, "a\nb\nc"}, {1, "d"}}},
       {"a NUL ends the text", std::string(">1\nab\0c\n>2\nx", 12), {{1, "ab"}}},
       {"number with blanks around it", ">   42   \nx", {{42, "x"}}},
       {"comment from position 22 on", ">12                  comment\nx", {{12, "x"}}},
