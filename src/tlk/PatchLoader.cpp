@@ -96,6 +96,10 @@ void TPatchLoader::SortByNumber() {
 void TPatchLoader::AppendEntries(std::string& Data) {
   char* data = Data.data();
   const size_t end = std::min(Data.size(), Data.find('\0'));  // a NUL ends the file
+  // Room for an entry per 32 bytes of the file, more than patch files hold, so
+  // the store is not moved while it grows; the part never written stays
+  // address space, not memory in use.
+  Entries.reserve(Entries.size() + end / 32);
   size_t out = 0;
   size_t pos = 0;      // always the start of a line
   int32_t number = 0;  // text above the first header line belongs to entry 0
