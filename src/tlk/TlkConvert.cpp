@@ -290,7 +290,6 @@ void TTlkCreator::CopySourceRecord(int32_t N, unsigned char* Record) {
   }
 }
 
-
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
   tlk::TRecord record = SourceRecord(N);
   Entry.Flags = static_cast<uint16_t>(record.Flags & 0xFFFF);
