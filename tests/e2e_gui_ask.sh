@@ -3,30 +3,10 @@
 # into with xdotool and the dialog confirmed or cancelled; the script then
 # puts the stored value into the main window's title, which is read back.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/gui_lib.sh"
 
-SETUP="${SETUP_BIN_DIR:-$(dirname "$0")/../build}/setup"
-if [ ! -x "$SETUP" ]; then
-  echo "skipped: $SETUP is not built"
-  exit 0
-fi
-
-# A display of our own: Xvfb picks a free number and tells it through fd 3.
-XVFB_PID=""
-SETUP_PID=""
-cleanup() {
-  [ -n "$SETUP_PID" ] && kill "$SETUP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-if [ ! -s "$WORK/display" ]; then
-  echo "FAIL: Xvfb did not start"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
+skip_without_setup
+start_xvfb
 
 A=$(new_addon gui)
 write_rules "$A" <<'RULES'
@@ -36,11 +16,10 @@ ASK4VARS WINWIDTH 300 WINHEIGHT 150 X 10 Y 10 W 200 NAME
 SET _TITLE Stored ${NAME}
 RULES
 
-# start_setup: runs setup on the add-on and waits for the ask dialog
+# open_dialog: runs setup on the add-on and waits for the ask dialog
 # (the main window shows only after [Init], so the first window is the dialog).
-start_setup() {
-  "$SETUP" "$A" >"$WORK/setup.log" 2>&1 &
-  SETUP_PID=$!
+open_dialog() {
+  start_setup "$A"
   DIALOG=$(timeout 10 xdotool search --sync --onlyvisible --pid "$SETUP_PID" 2>/dev/null | head -n1)
 }
 
@@ -48,7 +27,7 @@ start_setup() {
 # title of the window found.
 main_title() {
   local win
-  win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+  win=$(wait_window "^$1\$")
   [ -n "$win" ] && xdotool getwindowname "$win"
 }
 
@@ -59,7 +38,7 @@ stop_setup() {
 }
 
 # Confirm after typing: the box's text is stored trimmed.
-start_setup
+open_dialog
 if [ -z "$DIALOG" ]; then
   fail "the ask dialog did not appear" "$(cat "$WORK/setup.log")"
 else
@@ -74,7 +53,7 @@ fi
 stop_setup
 
 # Escape closes the dialog without storing anything.
-start_setup
+open_dialog
 if [ -z "$DIALOG" ]; then
   fail "the ask dialog did not appear a second time" "$(cat "$WORK/setup.log")"
 else
