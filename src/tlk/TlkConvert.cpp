@@ -188,7 +188,6 @@ void TTlkCreator::OpenSource(const std::string& FileName) {
     std::unique_ptr<fsys::TInputFile> file = fsys::TInputFile::Open(FileName);
     if (!file) throw ScriptError("Cannot open file " + FileName);
     AttachSource(std::move(file));
-    sourceName_ = FileName;
   } catch (const ScriptError& e) {
     throw FileError(FileName, e.Message());
   } catch (const std::bad_alloc&) {
@@ -198,7 +197,6 @@ void TTlkCreator::OpenSource(const std::string& FileName) {
 
 void TTlkCreator::AttachSource(std::unique_ptr<fsys::TInputFile> Stream) {
   source_.reset();
-  sourceName_.clear();
   Header = tlk::THeader();
   SetEntryCount(0);
   if (!Stream) return;
@@ -212,9 +210,8 @@ void TTlkCreator::SetEntryCount(int32_t Count) { entryCount_ = std::max(Count, 0
 void TTlkCreator::SaveToFile(const std::string& FileName) {
   try {
     // The source stays open while the target is written, so it cannot be the target.
-    if (!sourceName_.empty() && fsys::SameFile(sourceName_, FileName))
-      throw ScriptError("Cannot create file " + FileName);
-    std::unique_ptr<fsys::TReplacingFile> output = fsys::TReplacingFile::Create(FileName);
+    std::unique_ptr<fsys::TReplacingFile> output =
+        fsys::TReplacingFile::Create(FileName, source_ ? &source_->File() : nullptr);
     if (!output) throw ScriptError("Cannot create file " + FileName);
     WriteTalkTable(*output);
     if (!output->Commit()) throw ScriptError("Cannot create file " + FileName);

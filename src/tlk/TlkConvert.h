@@ -91,7 +91,6 @@ class TTlkCreator {
   TMainForm& form_;
   const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;
-  std::string sourceName_;
   int32_t entryCount_ = 0;
   TReplacementList replacements_;
 };

@@ -25,6 +25,7 @@ class TTlkSource {
   ~TTlkSource();
 
   const tlk::THeader& Header() const { return header_; }
+  const fsys::TInputFile& File() const { return *file_; }
   // Entries the table holds (never negative).
   int32_t Count() const { return header_.StringCount; }
 
