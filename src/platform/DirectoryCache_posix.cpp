@@ -72,6 +72,11 @@ std::string FindUncached(const std::string& nativeDir, const std::string& ansiNa
 // queued by the kernel before the call that caused them returns, so changes
 // made by this process and by any other are both seen. A lost event (queue
 // overflow) drops every listing.
+//
+// A folder is kept from its second look-up on: most runs look into a folder
+// once or twice, and a watch costs the process a wait of several
+// milliseconds when it ends (the kernel takes watches down after a grace
+// period), more than reading a small folder again.
 class TListingCache {
  public:
   static TListingCache& Instance() {
@@ -81,10 +86,12 @@ class TListingCache {
 
   std::string Find(const std::string& nativeDir, const std::string& ansiName) {
     FolderId id;
-    if (fd_ < 0 || !IdOf(nativeDir, id)) return FindUncached(nativeDir, ansiName);
-    ApplyEvents();
+    if (!IdOf(nativeDir, id)) return FindUncached(nativeDir, ansiName);
+    if (fd_ >= 0) ApplyEvents();
     auto kept = folders_.find(id);
     if (kept == folders_.end()) {
+      if (listedOnce_.size() >= kMaxFolders * 16) listedOnce_.clear();
+      if (listedOnce_.insert(id).second) return FindUncached(nativeDir, ansiName);
       kept = Keep(nativeDir, id);
       if (kept == folders_.end()) return FindUncached(nativeDir, ansiName);
     }
@@ -115,7 +122,7 @@ class TListingCache {
   static constexpr uint32_t kWatchedChanges =
       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
 
-  TListingCache() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  TListingCache() = default;
   ~TListingCache() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -128,6 +135,8 @@ class TListingCache {
   }
 
   std::map<FolderId, TFolder>::iterator Keep(const std::string& nativeDir, const FolderId& id) {
+    if (fd_ < 0) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0) return folders_.end();
     if (folders_.size() >= kMaxFolders) DropAll();
     // The watch comes first, so a change made while the listing is read is
     // delivered afterwards and applied on top of it.
@@ -193,8 +202,9 @@ class TListingCache {
       listing.Remove(name);
   }
 
-  int fd_;
+  int fd_ = -1;  // opened with the first watch
   std::map<FolderId, TFolder> folders_;
+  std::set<FolderId> listedOnce_;  // folders read once, not kept
   std::unordered_map<int, FolderId> byWatch_;
 };
 
