@@ -35,3 +35,4 @@ target_link_libraries(setup_fltk_desktop PUBLIC setup_core ${FLTK_STATIC_LINK})
 
 add_executable(setup src/app/SetupMain.cpp)
 target_link_libraries(setup PRIVATE setup_fltk_desktop)
+target_link_options(setup PRIVATE ${SETUP_STATIC_RUNTIME})
