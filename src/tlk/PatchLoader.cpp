@@ -1,10 +1,17 @@
 #include "tlk/PatchLoader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/Text.h"
 #include "platform/FileSystem.h"
+
+// SSE2 is part of every x86-64 processor.
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PATCH_SCAN_SSE2 1
+#endif
 
 TPatchLoader& GlobalPatchLoader() {
   static TPatchLoader* store = new TPatchLoader;  // never released, by design
@@ -19,29 +26,37 @@ constexpr size_t kNumberWidth = 20;
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
-// Where the next header line (one that starts with ">") begins, at or after
-// from, which is the start of a line; end when there is none. A line starts
-// after any CR or LF.
-size_t NextHeader(const char* data, size_t from, size_t end) {
-  if (from < end && data[from] == '>') return from;
-  for (size_t at = from + 1; at < end; ++at) {
-    const void* hit = std::memchr(data + at, '>', end - at);
-    if (!hit) break;
-    at = static_cast<size_t>(static_cast<const char*>(hit) - data);
-    if (IsBreak(data[at - 1])) return at;
-  }
-  return end;
-}
-
-size_t LineEnd(const char* data, size_t from, size_t end) {
-  while (from < end && !IsBreak(data[from])) ++from;
-  return from;
-}
-
 // Past the line break at pos (CR LF is one break).
 size_t AfterBreak(const char* data, size_t pos, size_t end) {
   if (pos >= end) return end;
   return pos + (data[pos] == '\r' && pos + 1 < end && data[pos + 1] == '\n' ? 2 : 1);
+}
+
+// Moves the line that starts at in down to out (out <= in) and returns where
+// it ends: at its CR or LF, or at end. out is advanced past the moved bytes.
+// Sixteen bytes are looked at, and moved, at once where the processor can: a
+// whole block only when it holds no line break, so nothing past the line is
+// overwritten before it is read.
+size_t MoveLine(char* data, size_t in, size_t end, size_t& out) {
+#ifdef PATCH_SCAN_SSE2
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (in + 16 <= end) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + in));
+    unsigned breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+    if (breaks != 0) {
+      size_t length = static_cast<size_t>(std::countr_zero(breaks));
+      std::memmove(data + out, data + in, length);
+      out += length;
+      return in + length;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(data + out), block);
+    in += 16;
+    out += 16;
+  }
+#endif
+  while (in < end && !IsBreak(data[in])) data[out++] = data[in++];
+  return in;
 }
 
 int32_t HeaderNumber(std::string_view line) {
@@ -87,12 +102,12 @@ void TPatchLoader::SortByNumber() {
   if (!std::is_sorted(Entries.begin(), Entries.end(), byNumber)) std::stable_sort(Entries.begin(), Entries.end(), byNumber);
 }
 
-// The file is taken stretch by stretch between header lines rather than line
-// by line. An entry's text runs from its first non-empty line to the end of its
-// last line (the empty lines after it stay), with every line break made an LF.
-// Texts are written back into the file's own memory, each no later than where
-// it was read (headers are dropped and CR LF shrinks), so the file becomes the
-// store of its texts without a copy.
+// The file is read in one pass, line by line. An entry's text runs from its
+// first non-empty line to the end of its last line (the empty lines after it
+// stay), with every line break made an LF. Texts are written back into the
+// file's own memory, each no later than where it was read (headers are
+// dropped and CR LF shrinks), so the file becomes the store of its texts
+// without a copy.
 void TPatchLoader::AppendEntries(std::string& Data) {
   char* data = Data.data();
   const size_t end = std::min(Data.size(), Data.find('\0'));  // a NUL ends the file
@@ -101,32 +116,30 @@ void TPatchLoader::AppendEntries(std::string& Data) {
   // address space, not memory in use.
   Entries.reserve(Entries.size() + end / 32);
   size_t out = 0;
-  size_t pos = 0;      // always the start of a line
+  size_t in = 0;       // always the start of a line
   int32_t number = 0;  // text above the first header line belongs to entry 0
-  for (;;) {
-    size_t header = NextHeader(data, pos, end);
-    size_t first = pos;
-    while (first < header && IsBreak(data[first])) ++first;  // empty lines before the text
-    if (first < header) {
-      // The line break that ends the last line is not part of the text.
-      size_t last = header;
-      if (IsBreak(data[last - 1])) last -= data[last - 1] == '\n' && data[last - 2] == '\r' ? 2 : 1;
-      size_t start = out;
-      while (first < last) {
-        const void* cr = std::memchr(data + first, '\r', last - first);
-        size_t upTo = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : last;
-        std::memmove(data + out, data + first, upTo - first);
-        out += upTo - first;
-        if (!cr) break;
-        first = AfterBreak(data, upTo, last);  // before the LF is written: it may go where the CR is
-        data[out++] = '\n';
-      }
-      Entries.push_back({number, std::string_view(data + start, out - start)});
+  while (in < end) {
+    if (data[in] == '>') {
+      size_t lineEnd = in;
+      while (lineEnd < end && !IsBreak(data[lineEnd])) ++lineEnd;
+      number = HeaderNumber(std::string_view(data + in, lineEnd - in));
+      in = AfterBreak(data, lineEnd, end);
+      continue;
     }
-    if (header == end) break;
-    size_t lineEnd = LineEnd(data, header, end);
-    number = HeaderNumber(std::string_view(data + header, lineEnd - header));
-    pos = AfterBreak(data, lineEnd, end);
+    // Empty lines before a text are dropped; a line after any of them may be a header.
+    if (IsBreak(data[in])) {
+      ++in;
+      continue;
+    }
+    const size_t start = out;
+    for (;;) {
+      size_t lineEnd = MoveLine(data, in, end, out);
+      in = AfterBreak(data, lineEnd, end);
+      // The line break before the next header line, or the file's last one, is not part of the text.
+      if (in == end || data[in] == '>') break;
+      data[out++] = '\n';
+    }
+    Entries.push_back({number, std::string_view(data + start, out - start)});
   }
 }
 
