@@ -57,6 +57,40 @@ TEST(PatchedTextTest, ReplacementsMatchThePlainRuleOnTextsOfEveryLength) {
   }
 }
 
+// Several pairs: each works on what the pairs before it made, so a pair may
+// match only text that an earlier pair put in. Lists of random pairs, some
+// with letters of three forms or a zero byte, on random texts.
+TEST(PatchedTextTest, EachPairReplacesInTheResultOfThePairsBeforeIt) {
+  TReplacementList chain;
+  chain.Add("gold", "<CHARNAME>");
+  chain.Add("<charname>", "Imoen");
+  chain.Add("IMOEN", "");
+  std::string text = "Gold, gold and <CHARNAME>: golden";
+  chain.Apply(text);
+  EXPECT_EQ(text, ",  and : en");
+
+  const std::vector<std::string> words = {"gold", "<CHARNAME>", "\xE8" "as", "a", "ab", "x", "",
+                                          std::string("a\0b", 3), "\xC8" "\xE8", "silver", "<"};
+  const std::string alphabet = "goldGOLDaAbBxX<CHARNAME>charname \xE8\xC8" "asAS\n";
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    TReplacementList list;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t n = random() % 5 + 1; n > 0; --n) {
+      pairs.emplace_back(words[random() % words.size()], words[random() % words.size()]);
+      list.Add(pairs.back().first, pairs.back().second);
+    }
+    std::string original;
+    for (size_t length = random() % 70; length > 0; --length) original += alphabet[random() % alphabet.size()];
+    if (round % 3 == 0) original.push_back('\0');
+    std::string expected = original;
+    for (const auto& [search, replacement] : pairs) expected = ReplacedPlainly(expected, search, replacement);
+    std::string actual = original;
+    list.Apply(actual);
+    ASSERT_EQ(actual, expected) << "round " << round << " text '" << original << "'";
+  }
+}
+
 TEST(PatchedTextTest, AppendWithLineBreaksConvertsOnlyWhatIsAppended) {
   const struct {
     TLineBreakMode mode;
