@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/Text.h"
@@ -163,6 +164,15 @@ const std::string_view* TPatchLoader::FindNextFar(int32_t Number, size_t& Cursor
   while (Cursor < Entries.size() && Entries[Cursor].Number == Number) ++Cursor;
   // The cursor stays past the number, where the next one's search starts.
   return Cursor > first ? &Entries[Cursor - 1].Text : nullptr;
+}
+
+int64_t TPatchLoader::NextStoredNumber(int32_t Number, size_t& Cursor) const {
+  if (Cursor > Entries.size() || (Cursor > 0 && Entries[Cursor - 1].Number >= Number))
+    Cursor = static_cast<size_t>(std::lower_bound(Entries.begin(), Entries.end(), Number,
+                                                  [](const TEntry& e, int32_t n) { return e.Number < n; }) -
+                                 Entries.begin());
+  while (Cursor < Entries.size() && Entries[Cursor].Number < Number) ++Cursor;
+  return Cursor < Entries.size() ? Entries[Cursor].Number : INT64_MAX;
 }
 
 std::string TPatchLoader::FindText(int32_t Number) const {

@@ -37,6 +37,10 @@ class TPatchLoader {
     return FindNextFar(Number, Cursor);
   }
 
+  // The smallest stored number at or above Number, INT64_MAX when there is
+  // none; the cursor (as for FindNext) moves to its first entry.
+  int64_t NextStoredNumber(int32_t Number, size_t& Cursor) const;
+
   size_t Count() const { return Entries.size(); }
   int32_t NumberAt(size_t i) const { return Entries[i].Number; }
   const std::string_view& TextAt(size_t i) const { return Entries[i].Text; }

@@ -115,34 +115,30 @@ class TTextWriter {
   int64_t flushed_ = 0;
 };
 
-// Collects entry records and writes them to their place in the table four
-// thousand at a time. The file is new and replaces its target only when
-// complete, so the table need not wait for the end of the write.
-class TRecordWriter {
+// Holds the entry records of a stretch of the table, four thousand at a
+// time, while they are changed in place, then writes them to their place.
+// The file is new and replaces its target only when complete, so the table
+// need not wait for the end of the write.
+class TRecordChunk {
  public:
-  explicit TRecordWriter(fsys::TReplacingFile& output)
-      : output_(output), chunk_(std::make_unique_for_overwrite<unsigned char[]>(kRecords * tlk::kRecordSize)) {}
+  // Many at a time: the table then goes out in a few large writes between the
+  // texts instead of many small ones interleaved with them, which measured slower.
+  static constexpr int32_t kRecords = 4096;
 
-  // Room for the next record, valid until the next call or Flush.
-  unsigned char* Add() {
-    if (used_ == kRecords) Flush();
-    return chunk_.get() + used_++ * tlk::kRecordSize;
-  }
+  explicit TRecordChunk(fsys::TReplacingFile& output)
+      : output_(output), records_(std::make_unique_for_overwrite<unsigned char[]>(kRecords * tlk::kRecordSize)) {}
 
-  void Flush() {
-    if (used_ > 0 && !output_.WriteAt(tlk::TableSize(first_), chunk_.get(), used_ * tlk::kRecordSize)) WriteError();
-    first_ += static_cast<int64_t>(used_);
-    used_ = 0;
+  unsigned char* Record(int32_t i) { return records_.get() + i * tlk::kRecordSize; }
+
+  // Writes the first count records as entries first, first + 1, ...
+  void Write(int32_t first, int32_t count) {
+    if (!output_.WriteAt(tlk::TableSize(first), records_.get(), static_cast<size_t>(count) * tlk::kRecordSize))
+      WriteError();
   }
 
  private:
-  // Many at a time: the table then goes out in a few large writes between the
-  // texts instead of many small ones interleaved with them, which measured slower.
-  static constexpr size_t kRecords = 4096;
   fsys::TReplacingFile& output_;
-  std::unique_ptr<unsigned char[]> chunk_;
-  size_t used_ = 0;
-  int64_t first_ = 0;
+  std::unique_ptr<unsigned char[]> records_;
 };
 
 // The text of a record in the source's memory: for the output file only (see
@@ -166,6 +162,20 @@ size_t ResRefLength(const char (&field)[tlk::kResRefSize]) {
 
 ScriptError FileError(const std::string& fileName, const std::string& message) {
   return ScriptError("File: " + fileName + "\r" + message);
+}
+
+// Entries without a patch keep their text, flags (the low 16 bits) and sound
+// name (cut to 8 characters); their texts get their new places.
+void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, TTextWriter& Texts) {
+  for (; Count > 0; --Count, Record += tlk::kRecordSize) {
+    tlk::PutLE32(Record + tlk::kFlagsAt, tlk::GetLE32(Record + tlk::kFlagsAt) & 0xFFFF);
+    CutSoundName(Record + tlk::kResRefAt);
+    std::string_view text = SourceText(source, Record);
+    CheckFitsTable(Texts.Position() + static_cast<int64_t>(text.size()));
+    tlk::PutLE32(Record + tlk::kOffsetAt, static_cast<int32_t>(Texts.Position()));
+    tlk::PutLE32(Record + tlk::kSizeAt, static_cast<int32_t>(text.size()));
+    Texts.AddLasting(text);
+  }
 }
 
 }  // namespace
@@ -233,37 +243,52 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   // little, and the file is given its exact size at the end.
   fsys::ReserveFileSpace(Output, tableSize + (source_ ? source_->TextsSize() : 0));
   TTextWriter texts(Output, tableSize, source_.get());
-  TRecordWriter records(Output);
+  TRecordChunk records(Output);
   TStringEntry patched;
   strRef_ = TStrRef::Unread;
-  for (int32_t n = 0; n < entryCount_; ++n) {
-    // The record is carried over as it lies in the source and changed in place.
-    unsigned char* record = records.Add();
-    CopySourceRecord(n, record);
-    const std::string_view* patch = patches_.FindNext(n, patchCursor_);
-    std::string_view text;
-    if (patch) {
-      PreparePatchedText(n, *patch, patched);
-      tlk::PutLE32(record + tlk::kFlagsAt, patched.Flags);
-      text = patched.Text;
-    } else {
-      tlk::PutLE32(record + tlk::kFlagsAt, tlk::GetLE32(record + tlk::kFlagsAt) & 0xFFFF);
-      text = SourceText(source_.get(), record);
+  const int32_t sourceCount = source_ ? std::min(source_->Count(), entryCount_) : 0;
+  // The entries that need more than carrying over: the next patched one and
+  // the next one after which the progress moves.
+  int64_t nextPatched = patches_.NextStoredNumber(0, patchCursor_);
+  int64_t nextUpdate = NextUpdateEntry(0);
+  for (int32_t first = 0; first < entryCount_; first += TRecordChunk::kRecords) {
+    // The records are read from the source straight into the chunk and changed there.
+    const int32_t count = std::min(TRecordChunk::kRecords, entryCount_ - first);
+    const int32_t fromSource = std::clamp(sourceCount - first, 0, count);
+    if (fromSource > 0) source_->ReadRecords(first, fromSource, records.Record(0));
+    for (int32_t i = fromSource; i < count; ++i) {
+      tlk::TRecord empty;
+      empty.Flags = 2;
+      tlk::EncodeRecord(empty, records.Record(i));
     }
-    CutSoundName(record + tlk::kResRefAt);
-    CheckFitsTable(texts.Position() + static_cast<int64_t>(text.size()));
-    tlk::PutLE32(record + tlk::kOffsetAt, static_cast<int32_t>(texts.Position()));
-    tlk::PutLE32(record + tlk::kSizeAt, static_cast<int32_t>(text.size()));
-    // A source text stays in the source's memory; a patched one is remade for the next entry.
-    if (patch)
-      texts.AddCopy(text);
-    else
-      texts.AddLasting(text);
-
-    for (int updates = UpdatesAfterEntry(n); updates > 0; --updates) AdvanceProgress();
+    for (int32_t n = first; n < first + count;) {
+      unsigned char* record = records.Record(n - first);
+      int32_t plainEnd = static_cast<int32_t>(std::min<int64_t>({first + count, nextPatched, nextUpdate}));
+      if (plainEnd > n) {
+        CarryOver(source_.get(), record, plainEnd - n, texts);
+        n = plainEnd;
+        continue;
+      }
+      if (n == nextPatched) {
+        const std::string_view* patch = patches_.FindNext(n, patchCursor_);
+        PreparePatchedText(n, *patch, patched);
+        tlk::PutLE32(record + tlk::kFlagsAt, patched.Flags);
+        CutSoundName(record + tlk::kResRefAt);
+        CheckFitsTable(texts.Position() + static_cast<int64_t>(patched.Text.size()));
+        tlk::PutLE32(record + tlk::kOffsetAt, static_cast<int32_t>(texts.Position()));
+        tlk::PutLE32(record + tlk::kSizeAt, static_cast<int32_t>(patched.Text.size()));
+        texts.AddCopy(patched.Text);  // remade for the next patched entry
+        nextPatched = patches_.NextStoredNumber(n + 1, patchCursor_);
+      } else {
+        CarryOver(source_.get(), record, 1, texts);
+      }
+      for (int updates = UpdatesAfterEntry(n); updates > 0; --updates) AdvanceProgress();
+      ++n;
+      if (n > nextUpdate) nextUpdate = NextUpdateEntry(n);
+    }
+    records.Write(first, count);
   }
   texts.Flush();
-  records.Flush();
   if (!fsys::SetFileSize(Output, tableSize + texts.Position())) WriteError();
   unsigned char header[tlk::kHeaderSize];
   tlk::EncodeHeader(Header, header);
@@ -275,16 +300,6 @@ tlk::TRecord TTlkCreator::SourceRecord(int32_t N) {
   tlk::TRecord empty;
   empty.Flags = 2;
   return empty;
-}
-
-void TTlkCreator::CopySourceRecord(int32_t N, unsigned char* Record) {
-  if (source_ && N >= 0 && N < source_->Count()) {
-    std::memcpy(Record, source_->RecordBytes(N), tlk::kRecordSize);
-  } else {
-    tlk::TRecord empty;
-    empty.Flags = 2;
-    tlk::EncodeRecord(empty, Record);
-  }
 }
 
 void TTlkCreator::ReadEntry(int32_t N, TStringEntry& Entry) {
@@ -337,14 +352,17 @@ void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view N
 // Tables of 100 entries or more update after every (count div 100)-th entry,
 // starting with entry 0. Smaller tables make 100 updates too, spread over
 // their entries, so the progress moves as far as for a table of 100.
-int TTlkCreator::UpdatesAfterEntry(int32_t N) {
+int TTlkCreator::UpdatesAfterEntry(int32_t N) const {
   constexpr int64_t kSteps = 100;
   if (entryCount_ < kSteps) return static_cast<int>((N + 1) * kSteps / entryCount_ - N * kSteps / entryCount_);
-  // Counts down to the next multiple of the step instead of dividing for every entry.
-  if (N == 0) untilUpdate_ = 0;
-  if (untilUpdate_-- > 0) return 0;
-  untilUpdate_ = entryCount_ / kSteps - 1;
-  return 1;
+  return N % (entryCount_ / kSteps) == 0 ? 1 : 0;
+}
+
+int64_t TTlkCreator::NextUpdateEntry(int64_t N) const {
+  constexpr int64_t kSteps = 100;
+  if (entryCount_ < kSteps) return N;  // every entry has updates after it
+  const int64_t step = entryCount_ / kSteps;
+  return (N + step - 1) / step * step;
 }
 
 void TTlkCreator::AdvanceProgress() {

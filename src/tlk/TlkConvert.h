@@ -75,19 +75,17 @@ class TTlkCreator {
  private:
   // The source's record of entry N, or an empty one (flags 2) beyond it.
   tlk::TRecord SourceRecord(int32_t N);
-  // Entry N's record as it lies in the source (40 bytes), or an empty one.
-  void CopySourceRecord(int32_t N, unsigned char* Record);
   // The patch text with the _STRREF prefix, line breaks and replacements, and its flags.
   void PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry);
   bool WantsStrRefPrefix();
-  // Entries are done in order, from 0.
-  int UpdatesAfterEntry(int32_t N);
+  int UpdatesAfterEntry(int32_t N) const;
+  // The first entry from N on after which the progress moves.
+  int64_t NextUpdateEntry(int64_t N) const;
   void AdvanceProgress();
 
   size_t patchCursor_ = 0;  // where the last patch look-up ended
   enum class TStrRef { Unread, Yes, No };
   TStrRef strRef_ = TStrRef::Unread;  // _STRREF as last read during a write
-  int32_t untilUpdate_ = 0;  // entries left before the next progress update
   TMainForm& form_;
   const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;

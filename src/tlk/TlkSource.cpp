@@ -53,6 +53,11 @@ void TTlkSource::CheckTable() {
 
 void TTlkSource::TextOutsideFile() { ReadError(); }
 
+void TTlkSource::ReadRecords(int32_t first, int32_t count, unsigned char* out) const {
+  const size_t size = static_cast<size_t>(count) * tlk::kRecordSize;
+  if (file_->ReadAt(tlk::TableSize(first), out, size) != static_cast<int64_t>(size)) ReadError();
+}
+
 std::string TTlkSource::ReadText(const tlk::TRecord& record) const {
   if (record.StringSize <= 0) return std::string();
   std::string text(static_cast<size_t>(record.StringSize), '\0');

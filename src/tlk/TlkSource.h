@@ -34,6 +34,9 @@ class TTlkSource {
     return reinterpret_cast<const unsigned char*>(records_->View(tlk::TableSize(n), tlk::kRecordSize));
   }
   tlk::TRecord ReadRecord(int32_t n) { return tlk::DecodeRecord(RecordBytes(n)); }
+  // Records first to first + count - 1 (all inside the table), read from the
+  // file into out. Raises "Stream read error" when they do not all arrive.
+  void ReadRecords(int32_t first, int32_t count, unsigned char* out) const;
 
   // The text of a record (its offset and size fields) where the whole file
   // lies in memory, valid as long as the source. Only for handing to the
