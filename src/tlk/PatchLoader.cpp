@@ -33,32 +33,53 @@ size_t AfterBreak(const char* data, size_t pos, size_t end) {
   return pos + (data[pos] == '\r' && pos + 1 < end && data[pos + 1] == '\n' ? 2 : 1);
 }
 
-// Moves the line that starts at in down to out (out <= in) and returns where
-// it ends: at its CR or LF, or at end. out is advanced past the moved bytes.
-// Sixteen bytes are looked at, and moved, at once where the processor can: a
-// whole block only when it holds no line break, so nothing past the line is
-// overwritten before it is read.
-size_t MoveLine(char* data, size_t in, size_t end, size_t& out) {
-#ifdef PATCH_SCAN_SSE2
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  while (in + 16 <= end) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + in));
-    unsigned breaks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-    if (breaks != 0) {
-      size_t length = static_cast<size_t>(std::countr_zero(breaks));
-      std::memmove(data + out, data + in, length);
-      out += length;
-      return in + length;
+// Finds the line breaks (CR and LF bytes) of a file 64 places at a time:
+// each stretch of 64 bytes becomes one number with a bit set for every break,
+// and the breaks are then taken from it one by one.
+class TBreakFinder {
+ public:
+  TBreakFinder(const char* data, size_t end) : data_(data), end_(end) {}
+
+  // The first break at or after from, end when there is none. The bytes
+  // before from may be changed between calls; the ones after it may not.
+  size_t Next(size_t from) {
+    if (from >= end_) return end_;
+    if (from < base_ || from >= base_ + 64) Load(from & ~size_t{63});
+    uint64_t breaks = breaks_ & (~uint64_t{0} << (from - base_));
+    while (breaks == 0) {
+      if (base_ + 64 >= end_) return end_;
+      Load(base_ + 64);
+      breaks = breaks_;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(data + out), block);
-    in += 16;
-    out += 16;
+    return base_ + static_cast<size_t>(std::countr_zero(breaks));
   }
+
+ private:
+  void Load(size_t base) {
+    base_ = base;
+    breaks_ = 0;
+    const char* p = data_ + base;
+#ifdef PATCH_SCAN_SSE2
+    if (base + 64 <= end_) {
+      const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+      for (int block = 0; block < 4; ++block) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+        uint64_t bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        breaks_ |= bits << (16 * block);
+      }
+      return;
+    }
 #endif
-  while (in < end && !IsBreak(data[in])) data[out++] = data[in++];
-  return in;
-}
+    for (size_t i = 0; i < 64 && base + i < end_; ++i)
+      if (IsBreak(p[i])) breaks_ |= uint64_t{1} << i;
+  }
+
+  const char* data_;
+  size_t end_;
+  size_t base_ = SIZE_MAX - 64;  // nothing loaded yet
+  uint64_t breaks_ = 0;
+};
 
 int32_t HeaderNumber(std::string_view line) {
   std::string_view field = line.substr(1, kNumberWidth);
@@ -105,10 +126,10 @@ void TPatchLoader::SortByNumber() {
 
 // The file is read in one pass, line by line. An entry's text runs from its
 // first non-empty line to the end of its last line (the empty lines after it
-// stay), with every line break made an LF. Texts are written back into the
-// file's own memory, each no later than where it was read (headers are
-// dropped and CR LF shrinks), so the file becomes the store of its texts
-// without a copy.
+// stay), with every line break made an LF. Each text is rewritten in place,
+// from where its first line starts: its lines move down as CR LF shrinks to
+// LF, so a text of one line, the most common kind, is not moved at all, and
+// the file becomes the store of its texts without a copy.
 void TPatchLoader::AppendEntries(std::string& Data) {
   char* data = Data.data();
   const size_t end = std::min(Data.size(), Data.find('\0'));  // a NUL ends the file
@@ -116,13 +137,12 @@ void TPatchLoader::AppendEntries(std::string& Data) {
   // the store is not moved while it grows; the part never written stays
   // address space, not memory in use.
   Entries.reserve(Entries.size() + end / 32);
-  size_t out = 0;
+  TBreakFinder breaks(data, end);
   size_t in = 0;       // always the start of a line
   int32_t number = 0;  // text above the first header line belongs to entry 0
   while (in < end) {
     if (data[in] == '>') {
-      size_t lineEnd = in;
-      while (lineEnd < end && !IsBreak(data[lineEnd])) ++lineEnd;
+      size_t lineEnd = breaks.Next(in);
       number = HeaderNumber(std::string_view(data + in, lineEnd - in));
       in = AfterBreak(data, lineEnd, end);
       continue;
@@ -132,9 +152,12 @@ void TPatchLoader::AppendEntries(std::string& Data) {
       ++in;
       continue;
     }
-    const size_t start = out;
+    const size_t start = in;
+    size_t out = in;
     for (;;) {
-      size_t lineEnd = MoveLine(data, in, end, out);
+      size_t lineEnd = breaks.Next(in);
+      if (out != in) std::memmove(data + out, data + in, lineEnd - in);
+      out += lineEnd - in;
       in = AfterBreak(data, lineEnd, end);
       // The line break before the next header line, or the file's last one, is not part of the text.
       if (in == end || data[in] == '>') break;
