@@ -2,13 +2,15 @@
 """Times PATCH2TLK through setup-console against cp of the same table, for
 each benchmark folder given, and prints one line per folder.
 
-usage: measure.py SETUP_CONSOLE RUNS FOLDER...
+usage: measure.py SETUP_CONSOLE SYSTEM_FLOOR RUNS FOLDER...
 
 Each run removes the previous outputs, then runs cp, dd and setup-console
 one after the other, so all meet the same machine load. cp copies inside the
 kernel (copy_file_range); dd with 256 KB blocks is a plain read/write copy,
-the least any program that looks at the bytes must spend. Wall and CPU (user
-+ system) times are medians over the runs.
+the least any program that looks at the bytes must spend. SYSTEM_FLOOR
+(system_floor.cpp) makes the system calls setup-console makes for the same
+table and patch, with none of its other work: the least this way of writing
+the table costs. Wall and CPU (user + system) times are medians over the runs.
 
 Peak memory is the largest resident set of setup-console over three more runs
 started by GNU time (/usr/bin/time -f %M). The figure wait4 gives for a child
@@ -62,17 +64,17 @@ def check_output(folder):
 
 
 def main():
-    console, runs, folders = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-    print("%8s %8s %8s | %9s %9s %9s %6s %6s | %9s %9s %6s | %8s %8s %6s" % (
+    console, floor, runs, folders = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+    print("%8s %8s %8s | %9s %9s %9s %6s %6s | %9s %9s %6s | %9s %6s | %8s %8s %6s" % (
         "entries", "patched", "table", "cp wall", "dd wall", "patch", "/cp", "/dd", "cp cpu", "patch", "/cp",
-        "peak", "limit", "us/ent"))
+        "floor", "/cp", "peak", "limit", "us/ent"))
     for folder in folders:
         table = os.path.getsize(os.path.join(folder, "dialog.tlk"))
         with open(os.path.join(folder, "patch.txt"), "rb") as f:
             patched = f.read().count(b"\n>") + 1
-        cp_wall, cp_cpu, dd_wall, patch_wall, patch_cpu = [], [], [], [], []
+        cp_wall, cp_cpu, dd_wall, patch_wall, patch_cpu, floor_cpu = [], [], [], [], [], []
         for _ in range(runs):
-            for name in ("out.tlk", "copy.tlk", "dd.tlk"):
+            for name in ("out.tlk", "copy.tlk", "dd.tlk", "floor.tlk"):
                 if os.path.exists(os.path.join(folder, name)):
                     os.remove(os.path.join(folder, name))
             wall, cpu, _ = run(["cp", "dialog.tlk", "copy.tlk"], folder)
@@ -83,15 +85,18 @@ def main():
             wall, cpu, _ = run([console, "."], folder)
             patch_wall.append(wall)
             patch_cpu.append(cpu)
+            _, cpu, _ = run([floor, "."], folder)
+            floor_cpu.append(cpu)
         entries = check_output(folder)
         peak = peak_rss(console, folder)
         cw, dw, pw = statistics.median(cp_wall), statistics.median(dd_wall), statistics.median(patch_wall)
-        cc, pc = statistics.median(cp_cpu), statistics.median(patch_cpu)
+        cc, pc, fc = statistics.median(cp_cpu), statistics.median(patch_cpu), statistics.median(floor_cpu)
         limit = table + 32 * 2**20
         peak_text = "%6.1fMB" % (peak / 2**20) if peak is not None else "%8s" % "n/a"
-        print("%8d %8d %6.1fMB | %7.1fms %7.1fms %7.1fms %5.2fx %5.2fx | %7.1fms %7.1fms %5.2fx | %s %6.1fMB %6.3f" % (
+        print("%8d %8d %6.1fMB | %7.1fms %7.1fms %7.1fms %5.2fx %5.2fx | %7.1fms %7.1fms %5.2fx | %7.1fms %5.2fx | %s %6.1fMB %6.3f" % (
             entries, patched, table / 2**20, cw * 1e3, dw * 1e3, pw * 1e3, pw / cw, pw / dw, cc * 1e3, pc * 1e3,
-            pc / cc if cc > 0 else float("inf"), peak_text, limit / 2**20, pw * 1e6 / entries))
+            pc / cc if cc > 0 else float("inf"), fc * 1e3, fc / cc if cc > 0 else float("inf"), peak_text,
+            limit / 2**20, pw * 1e6 / entries))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@ RUNS=${RUNS:-7}
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETUP_WITH_FLTK=OFF >/dev/null
 cmake --build "$BUILD" --target setup-console >/dev/null
+# Built as setup-console is: optimised, its own C++ run-time.
+g++ -O2 -std=c++20 -static-libstdc++ -static-libgcc -o "$BUILD/tlk-system-floor" "$HERE/system_floor.cpp"
 
 WORK=$(mktemp -d /tmp/tlk-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
@@ -27,4 +29,4 @@ for size in "50000 7000" "100000 13500" "150000 20000"; do
 done
 
 echo "PATCH2TLK (3 AUTOREPLACE pairs, _STRREF yes, style BG2) against cp; medians of $RUNS runs"
-python3 "$HERE/measure.py" "$BUILD/setup-console" "$RUNS" "${folders[@]}"
+python3 "$HERE/measure.py" "$BUILD/setup-console" "$BUILD/tlk-system-floor" "$RUNS" "${folders[@]}"
