@@ -165,17 +165,28 @@ ScriptError FileError(const std::string& fileName, const std::string& message) {
 }
 
 // Entries without a patch keep their text, flags (the low 16 bits) and sound
-// name (cut to 8 characters); their texts get their new places.
+// name (cut to 8 characters); their texts get their new places. Texts that
+// lie back to back in the source, as they usually do, go to the writer as one.
 void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, TTextWriter& Texts) {
+  int64_t position = Texts.Position();
+  const char* runBegin = nullptr;
+  const char* runEnd = nullptr;
   for (; Count > 0; --Count, Record += tlk::kRecordSize) {
     tlk::PutLE32(Record + tlk::kFlagsAt, tlk::GetLE32(Record + tlk::kFlagsAt) & 0xFFFF);
     CutSoundName(Record + tlk::kResRefAt);
     std::string_view text = SourceText(source, Record);
-    CheckFitsTable(Texts.Position() + static_cast<int64_t>(text.size()));
-    tlk::PutLE32(Record + tlk::kOffsetAt, static_cast<int32_t>(Texts.Position()));
+    CheckFitsTable(position + static_cast<int64_t>(text.size()));
+    tlk::PutLE32(Record + tlk::kOffsetAt, static_cast<int32_t>(position));
     tlk::PutLE32(Record + tlk::kSizeAt, static_cast<int32_t>(text.size()));
-    Texts.AddLasting(text);
+    position += static_cast<int64_t>(text.size());
+    if (text.empty()) continue;
+    if (text.data() != runEnd) {
+      Texts.AddLasting(std::string_view(runBegin, static_cast<size_t>(runEnd - runBegin)));
+      runBegin = text.data();
+    }
+    runEnd = text.data() + text.size();
   }
+  Texts.AddLasting(std::string_view(runBegin, static_cast<size_t>(runEnd - runBegin)));
 }
 
 }  // namespace
