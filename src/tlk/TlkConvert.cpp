@@ -141,13 +141,6 @@ class TRecordChunk {
   std::unique_ptr<unsigned char[]> records_;
 };
 
-// The text of a record in the source's memory: for the output file only (see
-// TTlkSource::TextBytes).
-std::string_view SourceText(const TTlkSource* source, const unsigned char* record) {
-  if (!source) return std::string_view();
-  return source->TextBytes(tlk::GetLE32(record + tlk::kOffsetAt), tlk::GetLE32(record + tlk::kSizeAt));
-}
-
 // Table positions and text sizes are 32-bit numbers in the file.
 [[noreturn]] void TableTooLarge() { throw ScriptError("Tabulka textu by byla vetsi nez 2 GB"); }
 inline void CheckFitsTable(int64_t value) {
@@ -174,7 +167,9 @@ void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, T
   for (; Count > 0; --Count, Record += tlk::kRecordSize) {
     tlk::PutLE32(Record + tlk::kFlagsAt, tlk::GetLE32(Record + tlk::kFlagsAt) & 0xFFFF);
     CutSoundName(Record + tlk::kResRefAt);
-    std::string_view text = SourceText(source, Record);
+    std::string_view text;
+    if (source)  // else no entry has a text
+      text = source->TextBytes(tlk::GetLE32(Record + tlk::kOffsetAt), tlk::GetLE32(Record + tlk::kSizeAt));
     CheckFitsTable(position + static_cast<int64_t>(text.size()));
     tlk::PutLE32(Record + tlk::kOffsetAt, static_cast<int32_t>(position));
     tlk::PutLE32(Record + tlk::kSizeAt, static_cast<int32_t>(text.size()));
