@@ -2,7 +2,8 @@
 # The windowed installer's main window under a virtual X server: its size,
 # place and lack of a frame, the progress picture's width, an image button's
 # hovered and pressed pictures and its click, a double click, the error
-# display, Escape (which does not close it) and QUIT. Dialogs are captioned
+# display, Escape (which does not close it) and QUIT; a progress picture that
+# grows or shrinks is drawn again where it changed. Dialogs are captioned
 # with the application title, the program file's name: "setup". Pictures are
 # solid colours so that single pixels tell what is shown.
 . "$(dirname "$0")/lib.sh"
@@ -19,7 +20,8 @@ A=$(new_addon window)
   convert -size 60x30 xc:'#0000ff' -type TrueColor BMP3:pressed.bmp
   convert -size 40x20 xc:'#00ffff' -type TrueColor BMP3:count.bmp
   convert -size 40x20 xc:'#ff00ff' -type TrueColor BMP3:bad.bmp
-  convert -size 40x20 xc:'#ffff00' -type TrueColor BMP3:bye.bmp )
+  convert -size 40x20 xc:'#ffff00' -type TrueColor BMP3:bye.bmp
+  convert -size 40x20 xc:'#808080' -type TrueColor BMP3:less.bmp )
 write_rules "$A" <<'RULES'
 [Init]
 SET _TITLE Okno
@@ -30,6 +32,7 @@ BUTTON 200 20 normal.bmp hovered.bmp pressed.bmp NONE Go
 BUTTON 20 20 count.bmp NONE NONE NONE Count
 BUTTON 20 80 bad.bmp NONE NONE NONE Bad
 BUTTON 200 100 bye.bmp NONE NONE NONE Bye
+BUTTON 250 140 less.bmp NONE NONE NONE Less
 [Go]
 MESSAGE Kliknuto
 MKDIR clicked
@@ -41,6 +44,8 @@ TEST ! count1 MKDIR count1
 ERROR Chyba v sekci
 [Bye]
 QUIT
+[Less]
+SET _PROGRESS 30
 RULES
 
 BG=32,64,128
@@ -98,6 +103,12 @@ for _ in $(seq 50); do [ -d "$A/count1" ] && break; sleep 0.1; done
 expect_file "$A/count1" "the double-clicked section ran"
 sleep 1
 expect_no_file "$A/count2" "a double click runs its section only once"
+
+# A shorter progress: the stretch it gave up shows the background again.
+xdotool mousemove $((WX + 270)) $((WY + 150)) click 1
+expect_pixel $((WX + 10 + 29)) $((WY + 155)) "0,192,0" "progress picture up to its smaller width"
+expect_pixel $((WX + 10 + 30)) $((WY + 155)) "$BG" "background where the progress was"
+expect_pixel $((WX + 10 + 119)) $((WY + 155)) "$BG" "background at the former end of the progress"
 
 # An error in a section reaches the error display; the program goes on.
 xdotool mousemove $((WX + 40)) $((WY + 90)) click 1

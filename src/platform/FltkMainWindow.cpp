@@ -19,11 +19,23 @@ int AtLeastOne(int size) { return std::max(size, 1); }
 }  // namespace
 
 TFltkMainWindow::TFltkMainWindow(TMainForm& form)
-    : Fl_Double_Window(AtLeastOne(form.Width), AtLeastOne(form.Height)), form_(form), router_(form.Buttons) {
+    : Fl_Window(AtLeastOne(form.Width), AtLeastOne(form.Height)), form_(form), router_(form.Buttons) {
   end();
   border(0);
   callback(OnClose);
   ModelChanged();
+}
+
+TFltkMainWindow::~TFltkMainWindow() { DropBuffer(); }
+
+void TFltkMainWindow::DropBuffer() {
+  if (buffer_) fl_delete_offscreen(buffer_);
+  buffer_ = 0;
+}
+
+void TFltkMainWindow::hide() {
+  DropBuffer();
+  Fl_Window::hide();
 }
 
 void TFltkMainWindow::ShowCentred() {
@@ -50,7 +62,39 @@ void TFltkMainWindow::ModelChanged() {
     form_.MainPath.Width = size.Width;
     form_.MainPath.Height = size.Height;
   }
-  redraw();
+  Invalidate();
+}
+
+TFltkMainWindow::TScene TFltkMainWindow::SceneOfModel() const {
+  TScene scene{w(), h(), form_.Color, form_.Background.get(), form_.MainInfo, form_.MainPath,
+               form_.MainProgressbar.Picture.get(), form_.MainProgressbar.Left, form_.MainProgressbar.Top,
+               form_.MainProgressbar.Height, {}};
+  for (const auto& button : form_.Buttons) scene.buttons.emplace_back(button->Shown.get(), button->Left, button->Top);
+  return scene;
+}
+
+void TFltkMainWindow::Invalidate() {
+  TScene scene = SceneOfModel();
+  const int barWidth = form_.MainProgressbar.Width;
+  if (scene_ && *scene_ == scene) {
+    if (barWidth == barWidth_) return;  // nothing to draw again
+    int from = std::max(0, std::min(barWidth, barWidth_));
+    int to = std::max(0, std::max(barWidth, barWidth_));
+    if (to > from) {
+      if (damage() & kProgressDamage) {  // not drawn yet: one stretch covers both
+        from = std::min(from, progressFrom_);
+        to = std::max(to, progressTo_);
+      }
+      progressFrom_ = from;
+      progressTo_ = to;
+      damage(kProgressDamage, form_.MainProgressbar.Left + from, form_.MainProgressbar.Top, to - from,
+             form_.MainProgressbar.Height);
+    }
+  } else {
+    redraw();
+  }
+  scene_ = std::move(scene);
+  barWidth_ = barWidth;
 }
 
 void TFltkMainWindow::RepaintNow() {
@@ -58,7 +102,39 @@ void TFltkMainWindow::RepaintNow() {
   Fl::flush();
 }
 
-void TFltkMainWindow::draw() {
+void TFltkMainWindow::draw() { DrawScene(); }
+
+void TFltkMainWindow::flush() {
+  if (!shown()) return;
+  make_current();
+  const bool newBuffer = !buffer_ || bufferWidth_ != w() || bufferHeight_ != h();
+  if (newBuffer) {
+    DropBuffer();
+    buffer_ = fl_create_offscreen(w(), h());
+    bufferWidth_ = w();
+    bufferHeight_ = h();
+  }
+  // Progress alone: the same drawing, kept to the stretch that changed, and
+  // only that stretch copied to the screen. Anything else, or a window the
+  // system uncovered, is drawn and copied whole.
+  const bool progressOnly = !newBuffer && damage() == kProgressDamage;
+  const int x = progressOnly ? form_.MainProgressbar.Left + progressFrom_ : 0;
+  const int y = progressOnly ? form_.MainProgressbar.Top : 0;
+  const int width = progressOnly ? progressTo_ - progressFrom_ : w();
+  const int height = progressOnly ? form_.MainProgressbar.Height : h();
+  if (newBuffer || (damage() & ~FL_DAMAGE_EXPOSE)) {
+    fl_begin_offscreen(buffer_);
+    fl_push_clip(x, y, width, height);
+    DrawScene();
+    fl_pop_clip();
+    fl_end_offscreen();
+  }
+  fl_push_no_clip();
+  fl_copy_offscreen(x, y, width, height, buffer_, x, y);
+  fl_pop_clip();
+}
+
+void TFltkMainWindow::DrawScene() {
   TRgb face = ColorValueToRgb(form_.Color);
   fl_color(face.R, face.G, face.B);
   fl_rectf(0, 0, w(), h());
@@ -83,7 +159,7 @@ int TFltkMainWindow::handle(int event) {
     case FL_LEAVE:
       break;
     default:
-      return Fl_Double_Window::handle(event);
+      return Fl_Window::handle(event);
   }
   // While a section runs, the window takes no input: dialogs opened by the
   // section run their own event loops, and their pointer traffic (the main

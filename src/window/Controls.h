@@ -20,6 +20,8 @@ struct TFontModel {
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
+
+  bool operator==(const TFontModel&) const = default;
 };
 
 struct TLabelModel {
@@ -31,6 +33,8 @@ struct TLabelModel {
   TFontModel Font;
   bool AutoSize = false;  // sizes itself to its text
   bool WordWrap = false;
+
+  bool operator==(const TLabelModel&) const = default;
 };
 
 struct TImageModel {
@@ -39,4 +43,6 @@ struct TImageModel {
   int Width = 0;
   int Height = 0;
   std::shared_ptr<const TPicture> Picture;  // drawn at natural size, clipped to the bounds
+
+  bool operator==(const TImageModel&) const = default;
 };
