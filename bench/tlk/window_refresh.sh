@@ -19,13 +19,12 @@ RUNS=${RUNS:-5}
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target setup >/dev/null
 
-WORK=$(mktemp -d /tmp/window-bench-XXXXXX)
-XVFB_PID=""
-cleanup() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# The screen tests' helpers: a work folder, Xvfb on a free display, window
+# look-ups, and both cleaned up at exit.
+SETUP_BIN_DIR=$BUILD
+. "$ROOT/tests/lib.sh"
+. "$ROOT/tests/gui_lib.sh"
+set -e
 
 make_addon() {  # make_addon DIR POINTS
   mkdir -p "$1"
@@ -46,27 +45,22 @@ make_addon() {  # make_addon DIR POINTS
 make_addon "$WORK/moving" 100
 make_addon "$WORK/still" 0
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb
 TICK=$(getconf CLK_TCK)
 server_cpu() { awk '{print $14 + $15}' "/proc/$XVFB_PID/stat"; }
 
 # run_once DIR: prints "wall_ms server_ms" from the click on Go to the end.
 run_once() {
-  "$BUILD/setup" "$1" >/dev/null 2>&1 &
-  local pid=$!
-  local window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Refresh$' | head -n1)
-  eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/WX=/p; s/^Y=/WY=/p')"
+  start_setup "$1"
+  window_origin "$(wait_window '^Refresh$')"
   xdotool mousemove $((WX + 40)) $((WY + 30))
   sleep 0.3
   local cpu0 t0 t1 cpu1
   cpu0=$(server_cpu)
   t0=$(date +%s%N)
   xdotool click 1
-  wait "$pid"
+  wait "$SETUP_PID"
+  SETUP_PID=""
   t1=$(date +%s%N)
   cpu1=$(server_cpu)
   echo "$(( (t1 - t0) / 1000000 )) $(( (cpu1 - cpu0) * 1000 / TICK ))"

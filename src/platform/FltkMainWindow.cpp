@@ -171,23 +171,14 @@ int TFltkMainWindow::handle(int event) {
     ~TDone() { flag = false; }
   } done{handlingEvent_};
 
-  // A move can change only the buttons' pictures; redraw just when one did.
-  const std::vector<const TPicture*> shownBefore = ShownPictures();
-  const bool pointerOnly = event != FL_PUSH && event != FL_RELEASE;
   // A click's section runs in here; its error reaches the error display.
+  // What the event changed (often nothing, for a move) is drawn again.
   bool running = form_.HandleEvent([&] { RouteFltkMouseEvent(router_, event); });
-  if (!running) {
-    CloseAllWindows();
-  } else if (!pointerOnly || ShownPictures() != shownBefore) {
+  if (running)
     ModelChanged();
-  }
+  else
+    CloseAllWindows();
   return 1;
-}
-
-std::vector<const TPicture*> TFltkMainWindow::ShownPictures() const {
-  std::vector<const TPicture*> shown;
-  for (const auto& button : form_.Buttons) shown.push_back(button->Shown.get());
-  return shown;
 }
 
 void TFltkMainWindow::CloseAllWindows() {

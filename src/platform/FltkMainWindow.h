@@ -59,7 +59,6 @@ class TFltkMainWindow : public Fl_Window {
   void Invalidate();
   void DrawScene();
 
-  std::vector<const TPicture*> ShownPictures() const;
   // After a script asked to quit: every window goes, so the event loop ends.
   static void CloseAllWindows();
   static void OnClose(Fl_Widget* window, void*);

@@ -178,11 +178,7 @@ const std::string_view* TPatchLoader::Find(int32_t Number) const {
 }
 
 const std::string_view* TPatchLoader::FindNextFar(int32_t Number, size_t& Cursor) const {
-  if (Cursor > Entries.size() || (Cursor > 0 && Entries[Cursor - 1].Number >= Number))
-    Cursor = static_cast<size_t>(std::lower_bound(Entries.begin(), Entries.end(), Number,
-                                                  [](const TEntry& e, int32_t n) { return e.Number < n; }) -
-                                 Entries.begin());
-  while (Cursor < Entries.size() && Entries[Cursor].Number < Number) ++Cursor;
+  NextStoredNumber(Number, Cursor);  // the cursor goes to the first entry at or above the number
   size_t first = Cursor;
   while (Cursor < Entries.size() && Entries[Cursor].Number == Number) ++Cursor;
   // The cursor stays past the number, where the next one's search starts.

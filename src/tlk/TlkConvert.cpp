@@ -157,6 +157,13 @@ ScriptError FileError(const std::string& fileName, const std::string& message) {
   return ScriptError("File: " + fileName + "\r" + message);
 }
 
+// A record's text goes at position of the table's texts, size bytes long.
+void PlaceText(unsigned char* record, int64_t position, size_t size) {
+  CheckFitsTable(position + static_cast<int64_t>(size));
+  tlk::PutLE32(record + tlk::kOffsetAt, static_cast<int32_t>(position));
+  tlk::PutLE32(record + tlk::kSizeAt, static_cast<int32_t>(size));
+}
+
 // Entries without a patch keep their text, flags (the low 16 bits) and sound
 // name (cut to 8 characters); their texts get their new places. Texts that
 // lie back to back in the source, as they usually do, go to the writer as one.
@@ -170,9 +177,7 @@ void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, T
     std::string_view text;
     if (source)  // else no entry has a text
       text = source->TextBytes(tlk::GetLE32(Record + tlk::kOffsetAt), tlk::GetLE32(Record + tlk::kSizeAt));
-    CheckFitsTable(position + static_cast<int64_t>(text.size()));
-    tlk::PutLE32(Record + tlk::kOffsetAt, static_cast<int32_t>(position));
-    tlk::PutLE32(Record + tlk::kSizeAt, static_cast<int32_t>(text.size()));
+    PlaceText(Record, position, text.size());
     position += static_cast<int64_t>(text.size());
     if (text.empty()) continue;
     if (text.data() != runEnd) {
@@ -280,9 +285,7 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
         PreparePatchedText(n, *patch, patched);
         tlk::PutLE32(record + tlk::kFlagsAt, patched.Flags);
         CutSoundName(record + tlk::kResRefAt);
-        CheckFitsTable(texts.Position() + static_cast<int64_t>(patched.Text.size()));
-        tlk::PutLE32(record + tlk::kOffsetAt, static_cast<int32_t>(texts.Position()));
-        tlk::PutLE32(record + tlk::kSizeAt, static_cast<int32_t>(patched.Text.size()));
+        PlaceText(record, texts.Position(), patched.Text.size());
         texts.AddCopy(patched.Text);  // remade for the next patched entry
         nextPatched = patches_.NextStoredNumber(n + 1, patchCursor_);
       } else {
