@@ -25,13 +25,13 @@ execute_process(COMMAND ${FLTK_CONFIG} --ldstaticflags
                 OUTPUT_VARIABLE FLTK_STATIC_LINK OUTPUT_STRIP_TRAILING_WHITESPACE)
 separate_arguments(FLTK_STATIC_LINK UNIX_COMMAND "${FLTK_STATIC_LINK}")
 
-# The toolkit's part of the platform layer. Files ending in _common.cpp are
-# portable helpers that belong to setup_core (and its unit tests).
-file(GLOB FLTK_DESKTOP_SOURCES CONFIGURE_DEPENDS src/platform/Fltk*.cpp)
-list(FILTER FLTK_DESKTOP_SOURCES EXCLUDE REGEX "(_test|_common|_posix|_win32)\\.cpp$")
+# The view itself: the Fltk*.cpp files of src/desktop/fltk. Its portable
+# helpers beside them are the library setup_fltk_helpers.
+file(GLOB FLTK_DESKTOP_SOURCES CONFIGURE_DEPENDS src/desktop/fltk/Fltk*.cpp)
+list(FILTER FLTK_DESKTOP_SOURCES EXCLUDE REGEX "_test\\.cpp$")
 add_library(setup_fltk_desktop STATIC ${FLTK_DESKTOP_SOURCES})
 target_include_directories(setup_fltk_desktop SYSTEM PUBLIC ${FLTK_INCLUDE_DIR})
-target_link_libraries(setup_fltk_desktop PUBLIC setup_core ${FLTK_STATIC_LINK})
+target_link_libraries(setup_fltk_desktop PUBLIC setup_fltk_helpers ${FLTK_STATIC_LINK})
 
 add_executable(setup src/app/SetupMain.cpp)
 target_link_libraries(setup PRIVATE setup_fltk_desktop)

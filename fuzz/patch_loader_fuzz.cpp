@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ScriptError.h"
-#include "engine/StringList.h"
-#include "engine/Text.h"
+#include "base/ScriptError.h"
+#include "base/StringList.h"
+#include "base/Text.h"
 #include "tlk/PatchLoader.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <iterator>
 #include <string>
 
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "platform/Desktop.h"
+#include "ui/Desktop.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
-#include "window/MainForm.h"
+#include "ui/MainForm.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
-#include "engine/Text.h"
-#include "platform/CodePage.h"
-#include "platform/ConsoleAskDialog.h"
-#include "platform/ConsoleDesktop.h"
-#include "window/GraphicButton.h"
-#include "window/MainForm.h"
+#include "base/Text.h"
+#include "base/CodePage.h"
+#include "desktop/console/ConsoleAskDialog.h"
+#include "desktop/console/ConsoleDesktop.h"
+#include "ui/GraphicButton.h"
+#include "ui/MainForm.h"
 
 namespace {
 

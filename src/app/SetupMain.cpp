@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/Startup.h"
-#include "platform/CodePage.h"
-#include "platform/FltkDesktop.h"
-#include "window/MainForm.h"
+#include "base/CodePage.h"
+#include "desktop/fltk/FltkDesktop.h"
+#include "ui/MainForm.h"
 
 int main(int argc, char** argv) {
   CreateProgramStores();

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "engine/CommandParser.h"
-#include "engine/ScriptError.h"
-#include "engine/Text.h"
-#include "platform/FileSystem.h"
-#include "window/MainForm.h"
+#include "base/ScriptError.h"
+#include "base/Text.h"
+#include "os/FileSystem.h"
+#include "ui/MainForm.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "engine/CommandParser.h"
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "platform/FileDates.h"
-#include "platform/RegionalDates.h"
-#include "window/MainForm.h"
+#include "os/FileDates.h"
+#include "base/RegionalDates.h"
+#include "ui/MainForm.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // without waiting. Parameters come from _CMD_PARAMS.
 
 #include "engine/CommandParser.h"
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "platform/Shell.h"
+#include "os/Shell.h"
 
 namespace {
 

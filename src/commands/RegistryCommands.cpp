@@ -3,10 +3,10 @@
 // (for values) the value name after the last "\" or "/".
 
 #include "engine/CommandParser.h"
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "engine/Text.h"
-#include "platform/Registry.h"
+#include "base/Text.h"
+#include "os/Registry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/RegistryStore.h"
+#include "os/posix/RegistryStore.h"
 #include "support/EnvironmentVariable.h"
 #include "support/ScriptFixture.h"
 

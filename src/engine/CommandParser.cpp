@@ -1,8 +1,8 @@
 #include "engine/CommandParser.h"
 
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "engine/Text.h"
+#include "base/Text.h"
 
 namespace {
 

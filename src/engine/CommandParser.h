@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/StringList.h"
+#include "base/StringList.h"
 
 class TMainForm;
 

@@ -1,7 +1,7 @@
 #include "engine/Startup.h"
 
 #include "engine/StringParams.h"
-#include "engine/Text.h"
+#include "base/Text.h"
 #include "tlk/PatchLoader.h"
 
 std::string ErrorDisplayText(const std::string& text) {

@@ -1,7 +1,7 @@
 #include "engine/StringParams.h"
 
-#include "engine/ScriptError.h"
-#include "engine/Text.h"
+#include "base/ScriptError.h"
+#include "base/Text.h"
 
 // "Neznámá proměnná " in Windows-1250.
 static const char kUnknownVariable[] = "Nezn\xE1m\xE1 prom\xECnn\xE1 ";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/StringList.h"
+#include "base/StringList.h"
 
 class TStringParams {
  public:

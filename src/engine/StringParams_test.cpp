@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ScriptError.h"
-#include "platform/FileSystem.h"
+#include "base/ScriptError.h"
+#include "os/FileSystem.h"
 
 namespace {
 [[noreturn]] void ReadError() { throw ScriptError("Stream read error"); }

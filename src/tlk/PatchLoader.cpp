@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/Text.h"
-#include "platform/FileSystem.h"
+#include "base/Text.h"
+#include "os/FileSystem.h"
 
 // SSE2 is part of every x86-64 processor.
 #if defined(__SSE2__) || defined(_M_X64)

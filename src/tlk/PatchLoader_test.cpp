@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "tlk/TlkTestSupport.h"
 
 namespace {

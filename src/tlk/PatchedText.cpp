@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/Text.h"
+#include "base/Text.h"
 #include "tlk/LineBreaks.h"
 
 // SSE2 is part of every x86-64 processor.

@@ -8,15 +8,15 @@
 #include <new>
 #include <vector>
 
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "engine/Text.h"
-#include "platform/FileSpace.h"
-#include "platform/FileSystem.h"
-#include "platform/PieceWrite.h"
+#include "base/Text.h"
+#include "os/FileSpace.h"
+#include "os/FileSystem.h"
+#include "os/PieceWrite.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkSource.h"
-#include "window/MainForm.h"
+#include "ui/MainForm.h"
 
 namespace {
 

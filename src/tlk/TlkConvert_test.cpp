@@ -6,13 +6,13 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/ScriptError.h"
+#include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 #include "support/RecordingDesktop.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkTestSupport.h"
-#include "window/MainForm.h"
+#include "ui/MainForm.h"
 
 namespace {
 

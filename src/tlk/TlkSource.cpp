@@ -1,9 +1,9 @@
 #include "tlk/TlkSource.h"
 
-#include "engine/ScriptError.h"
-#include "engine/Text.h"
-#include "platform/FileSystem.h"
-#include "platform/FileView.h"
+#include "base/ScriptError.h"
+#include "base/Text.h"
+#include "os/FileSystem.h"
+#include "os/FileView.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/StringParams.h"
-#include "platform/Desktop.h"
+#include "ui/Desktop.h"
 #include "tlk/PatchLoader.h"
 
 class TRecordingDesktop : public TDesktop {

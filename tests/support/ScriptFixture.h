@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/CommandParser.h"
-#include "engine/ScriptError.h"
-#include "engine/StringList.h"
+#include "base/ScriptError.h"
+#include "base/StringList.h"
 #include "engine/StringParams.h"
 #include "support/RecordingDesktop.h"
-#include "window/MainForm.h"
+#include "ui/MainForm.h"
 
 class ScriptFixture : public ::testing::Test {
  protected:

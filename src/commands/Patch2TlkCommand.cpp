@@ -1,0 +1,67 @@
+// PATCH2TLK patch [source] target: loads a patch file into the patch store and
+// writes the target talk table from the source (if any) and every patch loaded so far.
+
+#include "engine/CommandParser.h"
+#include "engine/StringParams.h"
+#include "base/Text.h"
+#include "tlk/PatchLoader.h"
+#include "tlk/TlkConvert.h"
+
+namespace {
+
+void ApplyStyleSettings(TTlkCreator& creator) {
+  TStringParams& params = GlobalParams();
+  std::string style = text::UpperAscii(params.GetParam("_TLK_STYLE", "UNDEFINED"));
+  if (style == "BG1") creator.SetStyle(false);
+  if (style == "BG2") creator.SetStyle(true);
+
+  std::string enterType = text::UpperAscii(params.GetParam("_TLK_ENTER_TYPE", "UNDEFINED"));
+  if (enterType == "CRLF") creator.LineBreakMode = TLineBreakMode::CrLf;
+  if (enterType == "CR") creator.LineBreakMode = TLineBreakMode::Cr;
+  if (enterType == "LF") creator.LineBreakMode = TLineBreakMode::Lf;
+  if (enterType == "SPACE") creator.LineBreakMode = TLineBreakMode::Space;
+
+  creator.ProgressPoints = text::StrToInt(params.GetParam("_TLK_PROGRESS_POINTS", "100"));
+}
+
+// A value "/cat/dog" replaces cat by dog: its first character delimits the
+// search text; without a second delimiter the search text is its own replacement.
+void AddReplacementPair(TTlkCreator& creator, const std::string& value) {
+  if (value.empty()) return;
+  std::string rest = value.substr(1);
+  size_t cut = rest.find(value[0]);
+  if (cut == std::string::npos)
+    creator.AddReplacement(rest, rest);
+  else
+    creator.AddReplacement(rest.substr(0, cut), rest.substr(cut + 1));
+}
+
+// Every variable whose name begins with AUTOREPLACE, in the order the
+// variables were first defined.
+void AddReplacementsFromVariables(TTlkCreator& creator) {
+  static const std::string kPrefix = "AUTOREPLACE";
+  const TStringParams& params = GlobalParams();
+  for (int i = 0; i < params.Count(); ++i)
+    if (text::UpperAscii(params.NameAt(i)).compare(0, kPrefix.size(), kPrefix) == 0)
+      AddReplacementPair(creator, params.ValueAt(i));
+}
+
+}  // namespace
+
+void TCommandParser::CmdPatch2Tlk(const std::string& Rest) {
+  std::string rest = text::Trim(Rest);
+  std::string patchFile = Expand(NextWord(rest));
+  std::string second = Expand(NextWord(rest));
+  std::string third = Expand(NextWord(rest));
+  // Two words name the patch and the target; three add the source between them.
+  std::string sourceFile = third.empty() ? std::string() : second;
+  std::string targetFile = third.empty() ? second : third;
+
+  GlobalPatchLoader().LoadPatch(patchFile);
+
+  TTlkCreator creator(Form());
+  ApplyStyleSettings(creator);
+  AddReplacementsFromVariables(creator);
+  if (!sourceFile.empty()) creator.OpenSource(sourceFile);
+  creator.SaveToFile(targetFile);
+}

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "engine/CommandParser.h"
+#include "base/ScriptError.h"
+#include "engine/StringParams.h"
+#include "os/FileSystem.h"
+#include "support/RecordingDesktop.h"
+#include "tlk/PatchLoader.h"
+#include "tlk/TlkTestSupport.h"
+#include "ui/MainForm.h"
+
+namespace {
+
+using tlktest::ParseWritten;
+using tlktest::ReadFile;
+using tlktest::TSourceEntry;
+using tlktest::WriteFile;
+
+class Patch2TlkCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramStores();
+    WriteFile("source.tlk", tlktest::BuildTable({{1, "", 0, 0, "zero"}, {1, "", 0, 0, "one"}, {1, "", 0, 0, "two"}}));
+    WriteFile("patch.txt", ">1\nPatched\ntext <tag>");
+  }
+
+  // Runs the lines as a section; returns the error text, or "" when none.
+  std::string Run(const std::vector<std::string>& body) {
+    lines = {"[Go]"};
+    lines.insert(lines.end(), body.begin(), body.end());
+    TCommandParser parser(lines, form);
+    try {
+      parser.RunSection("Go");
+    } catch (const ScriptError& e) {
+      return e.Message();
+    }
+    return "";
+  }
+
+  // Entry 1 of out.tlk after the lines ran.
+  tlktest::TWrittenTable::Entry EntryOne(const std::vector<std::string>& body) {
+    std::vector<std::string> all = {"SET _STRREF no"};
+    all.insert(all.end(), body.begin(), body.end());
+    all.push_back("PATCH2TLK patch.txt source.tlk out.tlk");
+    std::string error = Run(all);
+    EXPECT_EQ(error, "");
+    tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
+    return t.entries.size() > 1 ? t.entries[1] : tlktest::TWrittenTable::Entry{};
+  }
+
+  tlktest::TTempFolder folder;
+  TRecordingDesktop desktop;
+  TMainForm form{desktop, "Setup"};
+  TStringList lines;
+};
+
+TEST_F(Patch2TlkCommandTest, ThreeWordsPatchTheSourceIntoTheTarget) {
+  GlobalParams().SetParam("_STRREF", "yes");
+  ASSERT_EQ(Run({"  patch2tlk   patch.txt  source.tlk  out.tlk  ignored words "}), "");
+  tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
+  ASSERT_EQ(t.entries.size(), 3u);
+  EXPECT_EQ(t.entries[0].text, "zero");
+  EXPECT_EQ(t.entries[1].text, "1: Patched\r\ntext <tag>");
+  EXPECT_EQ(t.entries[1].flags, 3u);
+  EXPECT_EQ(t.entries[2].text, "two");
+  EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), "100");
+  EXPECT_EQ(desktop.repaints, 100);
+}
+
+TEST_F(Patch2TlkCommandTest, WhichWordIsSourceAndWhichIsTarget) {
+  const std::string headerOnly = std::string("TLK V3.0") + tlktest::Le32(0) + tlktest::Le32(0) + tlktest::Le32(20);
+  const struct {
+    const char* line;
+    const char* target;
+    bool fromSource;
+  } cases[] = {
+      {"PATCH2TLK patch.txt two.tlk", "two.tlk", false},
+      {"PATCH2TLK patch.txt source.tlk ${EMPTY}", "source.tlk", false},  // overwrites the source, from nothing
+      {"PATCH2TLK patch.txt ${EMPTY} three.tlk", "three.tlk", false},
+      {"PATCH2TLK patch.txt ${SPACED} ${SPACED}2", "my table.tlk2", true},
+  };
+  for (const auto& c : cases) {
+    WriteFile("source.tlk", tlktest::BuildTable({{1, "", 0, 0, "zero"}, {1, "", 0, 0, "one"}}));
+    WriteFile("my table.tlk", tlktest::BuildTable({{1, "", 0, 0, "zero"}, {1, "", 0, 0, "one"}}));
+    ASSERT_EQ(Run({"SET _STRREF no", "SET EMPTY", "SET SPACED my table.tlk", c.line}), "") << c.line;
+    std::string written = ReadFile(c.target);
+    if (c.fromSource)
+      EXPECT_EQ(ParseWritten(written).entries.at(1).text, "Patched\r\ntext <tag>") << c.line;
+    else
+      EXPECT_EQ(written, headerOnly) << c.line;
+  }
+}
+
+TEST_F(Patch2TlkCommandTest, StyleAndEnterTypeChooseBreaksAndMarking) {
+  const struct {
+    std::vector<std::string> settings;
+    std::string text;
+    uint32_t flags;
+  } cases[] = {
+      {{}, "Patched\r\ntext <tag>", 3},
+      {{"SET _TLK_STYLE BG1"}, "Patched\r\ntext <tag>", 3},
+      {{"SET _TLK_STYLE bg2"}, "Patched\ntext <tag>", 7},
+      {{"SET _TLK_STYLE BG3"}, "Patched\r\ntext <tag>", 3},
+      {{"SET _TLK_STYLE BG2", "SET _TLK_ENTER_TYPE crlf"}, "Patched\r\ntext <tag>", 7},
+      {{"SET _TLK_STYLE BG1", "SET _TLK_ENTER_TYPE LF"}, "Patched\ntext <tag>", 3},
+      {{"SET _TLK_ENTER_TYPE Cr"}, "Patched\rtext <tag>", 3},
+      {{"SET _TLK_STYLE BG2", "SET _TLK_ENTER_TYPE SPACE"}, "Patched text <tag>", 7},
+      {{"SET _TLK_STYLE BG2", "SET _TLK_ENTER_TYPE TAB"}, "Patched\ntext <tag>", 7},
+  };
+  for (const auto& c : cases) {
+    ResetProgramStores();
+    auto entry = EntryOne(c.settings);
+    EXPECT_EQ(entry.text, c.text) << ::testing::PrintToString(c.settings);
+    EXPECT_EQ(entry.flags, c.flags) << ::testing::PrintToString(c.settings);
+  }
+}
+
+TEST_F(Patch2TlkCommandTest, AutoReplaceVariablesGivePairsInDefinitionOrder) {
+  WriteFile("patch.txt", ">1\ncat and Dog, a|b and x");
+  const struct {
+    std::vector<std::string> settings;
+    std::string text;
+  } cases[] = {
+      {{"SET AUTOREPLACE /cat/dog"}, "dog and Dog, a|b and x"},
+      {{"SET AUTOREPLACE1 |a|b|c"}, "cb|ct b|cnd Dog, b|c|b b|cnd x"},
+      {{"SET AUTOREPLACEX /CAT"}, "CAT and Dog, a|b and x"},
+      {{"SET AUTOREPLACE x"}, "cat and Dog, a|b and x"},
+      {{"SET MYAUTOREPLACE /cat/dog", "SET AUTO_REPLACE /cat/dog"}, "cat and Dog, a|b and x"},
+      {{"SET autoreplaceA /dog/cat", "SET AUTOREPLACEB /cat/bird"}, "bird and bird, a|b and x"},
+      // Redefined: keeps its first place, so dog->cat still runs before cat->bird.
+      {{"SET AUTOREPLACEA /x/y", "SET AUTOREPLACEB /cat/bird", "SET AUTOREPLACEA /dog/cat"}, "bird and bird, a|b and x"},
+      {{"SET AUTOREPLACEB /cat/bird", "SET AUTOREPLACEA /dog/cat"}, "bird and cat, a|b and x"},
+  };
+  for (const auto& c : cases) {
+    ResetProgramStores();
+    EXPECT_EQ(EntryOne(c.settings).text, c.text) << ::testing::PrintToString(c.settings);
+  }
+}
+
+TEST_F(Patch2TlkCommandTest, PatchesAccumulateOverCommands) {
+  WriteFile("second.txt", ">2\nsecond two\n>1\nsecond one");
+  ASSERT_EQ(Run({"SET _STRREF no", "PATCH2TLK patch.txt source.tlk a.tlk", "PATCH2TLK second.txt source.tlk b.tlk",
+                 "PATCH2TLK empty.txt source.tlk c.tlk"}),
+            "Chyba na radku 5 - Cannot open file empty.txt");
+  WriteFile("empty.txt", "");
+  ASSERT_EQ(Run({"PATCH2TLK empty.txt source.tlk c.tlk"}), "");
+  EXPECT_EQ(ParseWritten(ReadFile("a.tlk")).entries.at(1).text, "Patched\r\ntext <tag>");
+  for (const char* name : {"b.tlk", "c.tlk"}) {
+    tlktest::TWrittenTable t = ParseWritten(ReadFile(name));
+    EXPECT_EQ(t.entries.at(1).text, "second one") << name;
+    EXPECT_EQ(t.entries.at(2).text, "second two") << name;
+  }
+}
+
+TEST_F(Patch2TlkCommandTest, ErrorsCarryTheirWrapping) {
+  const char unknownStrRef[] = "Nezn\xE1m\xE1 prom\xECnn\xE1 _STRREF";
+  const struct {
+    std::vector<std::string> body;
+    std::string message;
+  } cases[] = {
+      {{"PATCH2TLK"}, "Chyba na radku 2 - Cannot open file "},
+      {{"PATCH2TLK patch.txt"}, "Chyba na radku 2 - File: \rCannot create file "},
+      {{"PATCH2TLK ${NOPE} out.tlk"}, std::string("Chyba na radku 2 - Nezn\xE1m\xE1 prom\xECnn\xE1 NOPE")},
+      {{"PATCH2TLK missing.txt out.tlk"}, "Chyba na radku 2 - Cannot open file missing.txt"},
+      {{"SET _TLK_PROGRESS_POINTS lots", "PATCH2TLK patch.txt source.tlk out.tlk"},
+       "Chyba na radku 3 - 'lots' is not a valid integer value"},
+      {{"PATCH2TLK patch.txt missing.tlk out.tlk"}, "Chyba na radku 2 - File: missing.tlk\rCannot open file missing.tlk"},
+      {{"PATCH2TLK patch.txt source.tlk out.tlk"}, std::string("Chyba na radku 2 - File: out.tlk\r") + unknownStrRef},
+      {{"SET _STRREF no", "PATCH2TLK patch.txt source.tlk source.tlk"},
+       "Chyba na radku 3 - File: source.tlk\rCannot create file source.tlk"},
+  };
+  const std::string source = ReadFile("source.tlk");
+  for (const auto& c : cases) {
+    ResetProgramStores();
+    EXPECT_EQ(Run(c.body), c.message) << ::testing::PrintToString(c.body);
+    EXPECT_FALSE(fsys::FileExists("out.tlk"));
+    EXPECT_EQ(ReadFile("source.tlk"), source);
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"patch.txt", "source.tlk"}));
+}
+
+TEST_F(Patch2TlkCommandTest, PatchLoadedBeforeAFailedWriteStaysInTheStore) {
+  WriteFile("second.txt", ">2\nkept");
+  EXPECT_EQ(Run({"PATCH2TLK second.txt missing.tlk out.tlk"}),
+            "Chyba na radku 2 - File: missing.tlk\rCannot open file missing.tlk");
+  EXPECT_EQ(GlobalPatchLoader().FindText(2), "kept");
+}
+
+}  // namespace

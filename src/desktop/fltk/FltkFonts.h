@@ -1,0 +1,20 @@
+#pragma once
+// Script fonts on the toolkit: a face name, size in points and style of a
+// label font become a toolkit font number and a pixel size.
+
+#include <FL/Enumerations.H>
+
+#include "ui/Controls.h"
+
+struct TFltkFont {
+  Fl_Font Face = FL_HELVETICA;
+  int PixelSize = 11;
+};
+
+// The face is looked up through fontconfig, so a Windows face finds its
+// installed metric twin ("Arial" draws as "Liberation Sans"). Faces are
+// registered with the toolkit once and reused.
+TFltkFont FltkFontFor(const TFontModel& font);
+
+// Makes the font current for measuring and drawing.
+void SetFltkFont(const TFltkFont& font);

@@ -1,0 +1,27 @@
+#include "desktop/fltk/FontFaces.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FontFacesTest, OldInterfaceFacesGetTheirMetricTwins) {
+  EXPECT_EQ(SubstituteFontFace("MS Sans Serif"), "Arial");
+  EXPECT_EQ(SubstituteFontFace("ms sans serif"), "Arial");
+  EXPECT_EQ(SubstituteFontFace("MS Serif"), "Times New Roman");
+  EXPECT_EQ(SubstituteFontFace("Times New Roman"), "Times New Roman");
+  EXPECT_EQ(SubstituteFontFace("Bookman Old Style"), "Bookman Old Style");
+}
+
+TEST(FontFacesTest, PointsBecomePixelsAtNinetySixDotsPerInch) {
+  const std::pair<int, int> cases[] = {{8, 11}, {9, 12}, {10, 13}, {12, 16}, {0, 11}, {-10, 13}, {100000, 500}};
+  for (auto [points, pixels] : cases) EXPECT_EQ(FontPointsToPixels(points), pixels) << points;
+}
+
+TEST(FontFacesTest, StylePrefixNamesBoldAndItalic) {
+  EXPECT_EQ(FontStylePrefix(false, false), ' ');
+  EXPECT_EQ(FontStylePrefix(true, false), 'B');
+  EXPECT_EQ(FontStylePrefix(false, true), 'I');
+  EXPECT_EQ(FontStylePrefix(true, true), 'P');
+}
+
+}  // namespace

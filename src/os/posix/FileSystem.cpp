@@ -1,0 +1,285 @@
+#include "os/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "base/ScriptError.h"
+#include "base/Text.h"
+#include "base/CodePage.h"
+#include "os/posix/DirectoryCache.h"
+#include "os/posix/NativeNames.h"
+
+namespace fsys {
+
+int ErrnoToWinError(int err) {
+  switch (err) {
+    case ENOENT: return kErrorFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return kErrorPathNotFound;
+    case EMFILE:
+    case ENFILE: return kErrorTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return kErrorAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return kIoErrorDiskFull;
+    case ENOMEM: return kErrorNotEnoughMemory;
+    case EBUSY: return kErrorSharingViolation;
+    case EIO: return kErrorIoDevice;
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ESTALE: return kErrorBadNetPath;
+    case ENOTEMPTY: return kErrorDirNotEmpty;
+    case EEXIST: return kErrorAlreadyExists;
+    default:
+      // A number that has a text of its own would name the wrong cause.
+      for (int named : {2, 3, 4, 5, 100, 101, 106})
+        if (err == named) return kErrorGenFailure;
+      return err;
+  }
+}
+
+namespace {
+
+using detail::JoinNative;
+using detail::SplitNative;
+
+bool LExists(const std::string& native) {
+  struct stat st;
+  return ::lstat(native.c_str(), &st) == 0;
+}
+
+// Every entry name of a folder (native, UTF-8), "." and ".." excluded, in name order.
+bool ListDirectory(const std::string& nativeDir, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(nativeDir.empty() ? "." : nativeDir.c_str());
+  if (!dir) return false;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+// The folder part (with its separator) and the ANSI last component of a script name.
+void SplitLast(std::string_view ansiPath, std::string& ansiDir, std::string& ansiName) {
+  size_t cut = ansiPath.find_last_of("\\/");
+  if (cut == std::string_view::npos) {
+    ansiDir.clear();
+    ansiName = std::string(ansiPath);
+  } else {
+    ansiDir = std::string(ansiPath.substr(0, cut + 1));
+    ansiName = std::string(ansiPath.substr(cut + 1));
+  }
+}
+
+// Windows drops the blanks and dots that end a name, so "a.txt " is a.txt.
+void DropTrailingBlanksAndDots(std::string& plain) {
+  if (plain.empty() || plain.back() == '/') return;
+  size_t slash = plain.find_last_of('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string_view last(plain.data() + start, plain.size() - start);
+  if (last == "." || last == "..") return;
+  size_t end = plain.size();
+  while (end > start && (plain[end - 1] == ' ' || plain[end - 1] == '.')) --end;
+  plain.resize(end);
+}
+
+bool IsDirectory(const std::string& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void ForgetDirectoryListing(const std::string& nativeDir) { detail::ForgetListing(nativeDir); }
+
+std::string NativePath(std::string_view ansiPath) {
+  std::string plain = codepage::AnsiToUtf8(ansiPath);
+  for (char& c : plain)
+    if (c == '\\') c = '/';
+  DropTrailingBlanksAndDots(plain);
+  if (plain.empty() || LExists(plain)) return plain;
+
+  // Mostly only the last component is new or differs in case.
+  std::string dir, name;
+  SplitNative(plain, dir, name);
+  if (!dir.empty() && !name.empty() && name != "." && name != ".." && LExists(dir)) {
+    std::string found = detail::FindEntryIgnoringCase(dir, codepage::Utf8ToAnsi(name));
+    return found.empty() ? plain : dir + found;
+  }
+
+  // Walk the components, fixing the letter case of each that does not exist as written.
+  std::string resolved = plain[0] == '/' ? "/" : "";
+  bool parentExists = true;
+  size_t pos = 0;
+  while (pos < plain.size()) {
+    size_t next = plain.find('/', pos);
+    if (next == std::string::npos) next = plain.size();
+    std::string part = plain.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    std::string candidate = JoinNative(resolved, part);
+    if (parentExists && part != "." && part != ".." && !LExists(candidate)) {
+      std::string found = detail::FindEntryIgnoringCase(resolved, codepage::Utf8ToAnsi(part));
+      if (found.empty())
+        parentExists = false;
+      else
+        candidate = JoinNative(resolved, found);
+    }
+    resolved = candidate;
+  }
+  if (plain.back() == '/' && (resolved.empty() || resolved.back() != '/')) resolved += '/';
+  return resolved;
+}
+
+bool DirectoryExists(std::string_view ansiPath) {
+  if (ansiPath.empty()) return false;
+  return IsDirectory(NativePath(ansiPath));
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") pattern = "*";
+  // Iterative glob with backtracking on the last "*".
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || text::UpperAnsiChar(pattern[p]) == text::UpperAnsiChar(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
+  std::vector<FoundEntry> found;
+  std::string ansiDir, ansiName;
+  SplitLast(ansiPattern, ansiDir, ansiName);
+  if (ansiName.empty()) return found;
+  std::string nativeDir = ansiDir.empty() ? std::string() : NativePath(ansiDir);
+  std::vector<std::string> names;
+  if (!ListDirectory(nativeDir, names)) return found;
+  bool wild = ansiName.find_first_of("*?") != std::string::npos;
+  auto consider = [&](const std::string& native) {
+    std::string ansi = codepage::Utf8ToAnsi(native);
+    bool match = wild ? WildcardMatch(ansiName, ansi) : text::SameTextAnsi(ansiName, ansi);
+    if (match) found.push_back({ansi, IsDirectory(JoinNative(nativeDir, native))});
+  };
+  // A folder's own entries: every folder but the root has them.
+  if (wild && NativePath(ansiDir) != "/") {
+    for (const char* dot : {".", ".."})
+      if (WildcardMatch(ansiName, dot)) found.push_back({dot, true});
+  }
+  if (wild) {
+    for (const std::string& n : names) consider(n);
+  } else {
+    // An exact name first, as the system finds it without searching.
+    std::string exact = codepage::AnsiToUtf8(ansiName);
+    if (std::binary_search(names.begin(), names.end(), exact))
+      consider(exact);
+    else
+      for (const std::string& n : names) {
+        consider(n);
+        if (!found.empty()) break;
+      }
+  }
+  return found;
+}
+
+bool FileExists(std::string_view ansiPath) {
+  std::vector<FoundEntry> entries = FindEntries(ansiPath);
+  return !entries.empty() && !entries.front().isDirectory;
+}
+
+int SetCurrentDir(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  if (native.empty()) return kErrorFileNotFound;
+  if (::chdir(native.c_str()) == 0) return 0;
+  int err = errno;
+  std::string dir, name;
+  SplitNative(native, dir, name);
+  // A missing folder whose parent is missing too is a bad path, as Windows says.
+  if (err == ENOENT && !dir.empty() && !IsDirectory(dir)) return kErrorPathNotFound;
+  // An existing file is not a folder name.
+  if (err == ENOTDIR && !name.empty() && !IsDirectory(native) && IsDirectory(detail::DirOrDot(dir)))
+    return kErrorDirectoryName;
+  return ErrnoToWinError(err);
+}
+
+std::string GetCurrentDir() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return std::string();
+  return codepage::Utf8ToAnsi(buf);
+}
+
+int MakeFolder(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  if (native.empty()) return kErrorPathNotFound;
+  if (::mkdir(native.c_str(), 0777) == 0) return 0;
+  // Only a missing parent makes mkdir say "no such entry".
+  if (errno == ENOENT) return kErrorPathNotFound;
+  return ErrnoToWinError(errno);
+}
+
+bool RemoveFolder(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  return !native.empty() && ::rmdir(native.c_str()) == 0;
+}
+
+bool RemoveFile(std::string_view ansiPath) {
+  std::string native = NativePath(ansiPath);
+  struct stat st;
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+std::string ReadWholeFile(std::string_view ansiPath) {
+  std::unique_ptr<TInputFile> file = TInputFile::Open(ansiPath);
+  if (!file) throw ScriptError("Cannot open file " + std::string(ansiPath));
+  // Read at its known size in one piece; a file that grows meanwhile is
+  // read on to its end, one that shrinks gives what it still holds.
+  std::string data(static_cast<size_t>(std::max<int64_t>(file->Size(), 0)), '\0');
+  int64_t got = file->ReadAt(0, data.data(), data.size());
+  if (got < 0) throw ScriptError("Stream read error");
+  data.resize(static_cast<size_t>(got));
+  char buf[65536];
+  for (int64_t offset = got;; offset += got) {
+    got = file->ReadAt(offset, buf, sizeof buf);
+    if (got < 0) throw ScriptError("Stream read error");
+    if (got == 0) break;
+    data.append(buf, static_cast<size_t>(got));
+  }
+  return data;
+}
+
+bool SameFile(std::string_view ansiA, std::string_view ansiB) {
+  struct stat a, b;
+  if (::stat(NativePath(ansiA).c_str(), &a) != 0 || ::stat(NativePath(ansiB).c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace fsys

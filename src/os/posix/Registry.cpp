@@ -1,0 +1,286 @@
+// The registry on a system without one: a REGEDIT4 text file (see
+// RegistryStore.h). Its place is named by SETUP_REGISTRY_FILE, by default
+// $XDG_DATA_HOME/addon-setup/registry.reg.
+//
+// Readers take the file as it is: it is only ever replaced whole, by rename,
+// so a reader sees the old store or the new one, never a part. Writers hold
+// an exclusive lock on "<store>.lock" from reading the store to moving the
+// new one into place, so two installers running at once never lose each
+// other's changes. A store that cannot be read is reported and left alone.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include "base/ScriptError.h"
+#include "base/CodePage.h"
+#include "os/Registry.h"
+#include "os/posix/RegistryStore.h"
+
+namespace {
+
+const char kStoreVariable[] = "SETUP_REGISTRY_FILE";
+const char kStoreFolder[] = "addon-setup";
+const char kStoreName[] = "registry.reg";
+
+// A file descriptor closed when it goes out of scope.
+class TFd {
+ public:
+  explicit TFd(int fd = -1) : fd_(fd) {}
+  ~TFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports whether the close succeeded.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "";
+}
+
+// The store's native file name; "" when there is no place for it.
+std::string StorePath() {
+  const char* named = std::getenv(kStoreVariable);
+  if (named && *named) {
+    // A link is followed, so that the link stays and its target is replaced.
+    if (char* real = ::realpath(named, nullptr)) {
+      std::string resolved = real;
+      std::free(real);
+      return resolved;
+    }
+    return named;
+  }
+  std::string dataHome;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') {
+    dataHome = xdg;  // a relative value is ignored, as the base directory rules ask
+  } else {
+    std::string home = HomeFolder();
+    if (home.empty()) return "";
+    dataHome = home + "/.local/share";
+  }
+  return dataHome + "/" + kStoreFolder + "/" + kStoreName;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The prefix of the temporary files a writer fills before moving one into place.
+std::string TempPrefix(const std::string& path) { return "." + BaseNameOf(path) + ".new-"; }
+
+// Creates the folder and any missing folders above it.
+bool MakeFolders(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  size_t slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+[[noreturn]] void RaiseStoreError(const std::string& path, const std::string& what) {
+  throw ScriptError("Registry store " + codepage::Utf8ToAnsi(path) + " " + what);
+}
+
+// The store as it is now; an absent file is an empty store.
+TRegistryStore LoadStore(const std::string& path) {
+  if (path.empty()) return TRegistryStore();
+  TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return TRegistryStore();  // no store yet
+    RaiseStoreError(path, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseStoreError(path, std::string("cannot be read: ") + std::strerror(errno));
+    if (got == 0) break;
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  try {
+    return TRegistryStore::Parse(content);
+  } catch (const ScriptError& e) {
+    RaiseStoreError(path, "is damaged (" + e.Message() + ") and was left unchanged");
+  }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t done = ::write(fd, p, left);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    left -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+// Removes the temporary files of writers that died before moving theirs into
+// place. Only called under the lock, when no live writer owns one.
+void RemoveStaleTempFiles(const std::string& path) {
+  std::string folder = FolderOf(path);
+  std::string prefix = TempPrefix(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      ::unlinkat(::dirfd(dir), name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
+// Writes the text beside the store, flushes it to the disk and moves it into
+// place; the old store stays whole until the rename.
+bool ReplaceStore(const std::string& path, const std::string& content) {
+  std::string folder = FolderOf(path);
+  std::string temp = folder + "/" + TempPrefix(path) + "XXXXXX";
+  TFd fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) return false;
+  struct stat old;
+  mode_t mode;
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
+  ok = fd.Close() && ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  TFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+  return true;
+}
+
+// Runs a change on the store under the writers' lock and puts the result in
+// place. The change returns whether it changed anything. False when the
+// store's place cannot be written; raises when the store cannot be read.
+bool UpdateStore(const std::function<bool(TRegistryStore&)>& change) {
+  std::string path = StorePath();
+  if (path.empty() || !MakeFolders(FolderOf(path))) return false;
+  // The lock file is never removed: a writer waiting on a removed file would
+  // hold a lock nobody else sees.
+  TFd lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (lock.get() < 0) return false;
+  while (::flock(lock.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return false;
+  RemoveStaleTempFiles(path);
+  TRegistryStore store = LoadStore(path);
+  if (!change(store)) return true;
+  return ReplaceStore(path, store.Serialize());
+}
+
+}  // namespace
+
+struct TRegistry::Impl {
+  TRegistryRoot root = TRegistryRoot::CurrentUser;
+  bool open = false;
+  std::string keyPath;
+  std::optional<TRegistryStore> readView;  // the store as read by OpenKeyReadOnly
+};
+
+TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
+
+TRegistry::~TRegistry() { CloseKey(); }
+
+void TRegistry::SelectRoot(TRegistryRoot root) {
+  CloseKey();
+  impl_->root = root;
+}
+
+void TRegistry::CloseKey() {
+  impl_->open = false;
+  impl_->keyPath.clear();
+  impl_->readView.reset();
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& keyPath) {
+  CloseKey();
+  TRegistryStore store = LoadStore(StorePath());
+  if (!store.FindKey(impl_->root, keyPath)) return false;
+  impl_->readView = std::move(store);
+  impl_->keyPath = keyPath;
+  impl_->open = true;
+  return true;
+}
+
+bool TRegistry::OpenKey(const std::string& keyPath) {
+  CloseKey();
+  std::vector<std::string> names;
+  if (!SplitKeyPath(keyPath, names)) return false;
+  impl_->keyPath = keyPath;
+  impl_->open = true;
+  return true;
+}
+
+std::string TRegistry::ReadString(const std::string& valueName) {
+  const TRegistryKey* key = impl_->readView ? impl_->readView->FindKey(impl_->root, impl_->keyPath) : nullptr;
+  const TRegistryValue* value = key ? key->FindValue(valueName) : nullptr;
+  if (!value || value->data.empty()) return "";
+  if (value->type != kRegString && value->type != kRegExpandString)
+    throw ScriptError("Invalid data type for '" + valueName + "'");
+  return value->data.substr(0, value->data.find('\0'));
+}
+
+void TRegistry::WriteString(const std::string& valueName, const std::string& value) {
+  bool set = false;
+  bool stored = impl_->open && IsStorableName(valueName) && UpdateStore([&](TRegistryStore& store) {
+                  TRegistryKey* key = store.CreateKey(impl_->root, impl_->keyPath);
+                  if (key) key->SetValue(TRegistryValue{valueName, kRegString, value + '\0'});
+                  set = key != nullptr;
+                  return set;
+                });
+  if (!stored || !set) throw ScriptError("Failed to set data for '" + valueName + "'");
+}
+
+bool TRegistry::DeleteKey(const std::string& keyPath) {
+  std::vector<std::string> names;
+  if (!SplitKeyPath(keyPath, names) || names.empty()) return false;
+  // Nothing to delete needs no lock and no write.
+  if (!LoadStore(StorePath()).FindKey(impl_->root, keyPath)) return false;
+  bool deleted = false;
+  bool stored = UpdateStore([&](TRegistryStore& store) {
+    deleted = store.DeleteKey(impl_->root, keyPath);
+    return deleted;
+  });
+  return stored && deleted;
+}

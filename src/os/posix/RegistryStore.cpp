@@ -1,0 +1,363 @@
+#include "os/posix/RegistryStore.h"
+
+#include <algorithm>
+
+#include "base/ScriptError.h"
+#include "base/Text.h"
+
+namespace {
+
+const char kHeader[] = "REGEDIT4";
+const char kLineEnd[] = "\r\n";
+// Hex data is wrapped before this column, as the registry editor wraps it.
+constexpr size_t kHexLineWidth = 77;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimLeftBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && text::UpperAscii(s.substr(0, prefix.size())) == text::UpperAscii(prefix);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Parses 1 to maxDigits hex digits, the whole text.
+bool ParseHex(std::string_view digits, size_t maxDigits, uint32_t& value) {
+  if (digits.empty() || digits.size() > maxDigits) return false;
+  value = 0;
+  for (char c : digits) {
+    int d = HexDigit(c);
+    if (d < 0) return false;
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
+// Lines at CR LF, a lone CR or a lone LF; NUL bytes are kept so that they can be refused.
+std::vector<std::string_view> SplitTextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+bool FindRoot(std::string_view name, TRegistryRoot& root) {
+  for (int i = 0; i < kRegistryRootCount; ++i)
+    if (text::SameTextAnsi(name, kRegistryRootNames[i])) {
+      root = static_cast<TRegistryRoot>(i);
+      return true;
+    }
+  return false;
+}
+
+// Reads the text form line by line into a store.
+class TStoreReader {
+ public:
+  TStoreReader(std::string_view text, TRegistryStore& store) : lines_(SplitTextLines(text)), store_(store) {}
+
+  void Read() {
+    bool headerSeen = false;
+    for (index_ = 0; index_ < lines_.size(); ++index_) {
+      std::string_view line = lines_[index_];
+      if (line.find('\0') != std::string_view::npos) Fail("NUL byte in the text");
+      std::string_view content = TrimLeftBlanks(line);
+      if (TrimBlanks(content).empty()) continue;
+      if (!headerSeen) {
+        if (TrimBlanks(content) != kHeader) Fail("the first line must be REGEDIT4");
+        headerSeen = true;
+      } else if (content[0] == ';') {
+        continue;  // a comment
+      } else if (content[0] == '[') {
+        ReadKeyHeader(content);
+      } else if (content[0] == '@' || content[0] == '"') {
+        ReadValue(content);
+      } else {
+        Fail("expected a [key] or a value");
+      }
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ScriptError(text::Format("line %zu: ", index_ + 1) + what);
+  }
+
+  void ReadKeyHeader(std::string_view line) {
+    size_t close = line.rfind(']');
+    if (close == std::string_view::npos || !TrimBlanks(line.substr(close + 1)).empty())
+      Fail("a key line must end with ]");
+    std::string_view path = line.substr(1, close - 1);
+    if (!path.empty() && path[0] == '-') Fail("key deletions cannot be stored");
+    size_t cut = path.find('\\');
+    std::string_view rootName = path.substr(0, cut);
+    TRegistryRoot root;
+    if (!FindRoot(rootName, root)) Fail("unknown root " + std::string(rootName));
+    std::string_view keyPath = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    key_ = store_.CreateKey(root, keyPath);
+    if (!key_) Fail("empty key name");
+  }
+
+  // The text of a quoted string whose opening quote is at the front of rest;
+  // rest is left after the closing quote. Only \\ and \" are escapes.
+  std::string ReadQuoted(std::string_view& rest) const {
+    std::string out;
+    size_t i = 1;
+    for (;;) {
+      if (i >= rest.size()) Fail("missing closing quote");
+      char c = rest[i];
+      if (c == '"') break;
+      if (c == '\\') {
+        if (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != '"'))
+          Fail("a backslash inside quotes must be written \\\\");
+        c = rest[++i];
+      }
+      out += c;
+      ++i;
+    }
+    rest.remove_prefix(i + 1);
+    return out;
+  }
+
+  void ReadValue(std::string_view line) {
+    if (!key_) Fail("a value before the first [key]");
+    TRegistryValue value;
+    std::string_view rest = line;
+    if (rest[0] == '@') {
+      rest.remove_prefix(1);
+    } else {
+      value.name = ReadQuoted(rest);
+    }
+    rest = TrimLeftBlanks(rest);
+    if (rest.empty() || rest[0] != '=') Fail("expected = after the value name");
+    rest = TrimBlanks(rest.substr(1));
+    if (!rest.empty() && rest[0] == '"') {
+      value.type = kRegString;
+      value.data = ReadQuoted(rest) + '\0';
+      if (!TrimBlanks(rest).empty()) Fail("text after the closing quote");
+    } else if (StartsWithNoCase(rest, "dword:")) {
+      uint32_t number;
+      if (!ParseHex(rest.substr(6), 8, number)) Fail("dword: needs 1 to 8 hex digits");
+      value.type = kRegDword;
+      for (int b = 0; b < 4; ++b) value.data += static_cast<char>((number >> (8 * b)) & 0xFF);
+    } else if (StartsWithNoCase(rest, "hex:")) {
+      value.type = kRegBinary;
+      value.data = ReadHexBytes(rest.substr(4));
+    } else if (StartsWithNoCase(rest, "hex(")) {
+      size_t close = rest.find("):");
+      if (close == std::string_view::npos || !ParseHex(rest.substr(4, close - 4), 8, value.type))
+        Fail("hex(N): needs a hex kind number");
+      value.data = ReadHexBytes(rest.substr(close + 2));
+    } else if (rest == "-") {
+      Fail("value deletions cannot be stored");
+    } else {
+      Fail("unknown kind of value data");
+    }
+    key_->SetValue(value);
+  }
+
+  // Comma-separated hex bytes; a line ending in "\" continues on the next line.
+  std::string ReadHexBytes(std::string_view first) {
+    std::string joined(TrimBlanks(first));
+    while (!joined.empty() && joined.back() == '\\') {
+      joined.pop_back();
+      if (++index_ >= lines_.size()) Fail("hex data continues past the end");
+      if (lines_[index_].find('\0') != std::string_view::npos) Fail("NUL byte in the text");
+      joined += TrimBlanks(lines_[index_]);
+    }
+    std::string bytes;
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+      size_t comma = rest.find(',');
+      std::string_view item = TrimBlanks(rest.substr(0, comma));
+      uint32_t byte;
+      if (!ParseHex(item, 2, byte)) Fail("bad hex byte '" + std::string(item) + "'");
+      bytes += static_cast<char>(byte);
+      if (comma == std::string_view::npos) break;
+      rest = rest.substr(comma + 1);
+      if (TrimBlanks(rest).empty()) break;  // a comma at the end
+    }
+    return bytes;
+  }
+
+  std::vector<std::string_view> lines_;
+  size_t index_ = 0;
+  TRegistryStore& store_;
+  TRegistryKey* key_ = nullptr;
+};
+
+// ---- writing
+
+std::string Quoted(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A string value the quoted form holds exactly: one NUL at the end and no
+// NUL or line break before it.
+bool IsPlainString(const TRegistryValue& v) {
+  if (v.type != kRegString || v.data.empty() || v.data.back() != '\0') return false;
+  return v.data.find_first_of(std::string_view("\0\r\n", 3)) == v.data.size() - 1;
+}
+
+void WriteHexData(std::string& out, std::string line, const std::string& data) {
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::string item = text::Format("%02x", static_cast<unsigned char>(data[i]));
+    if (i + 1 < data.size()) item += ',';
+    // Break after a comma, keeping at least one byte on each line.
+    if (line.size() + item.size() + 1 > kHexLineWidth && line.back() == ',') {
+      out += line + "\\" + kLineEnd;
+      line = "  ";
+    }
+    line += item;
+  }
+  out += line + kLineEnd;
+}
+
+void WriteValue(std::string& out, const TRegistryValue& v) {
+  std::string line = v.name.empty() ? "@=" : Quoted(v.name) + "=";
+  if (IsPlainString(v)) {
+    out += line + Quoted(std::string_view(v.data).substr(0, v.data.size() - 1)) + kLineEnd;
+  } else if (v.type == kRegDword && v.data.size() == 4) {
+    uint32_t number = 0;
+    for (int b = 3; b >= 0; --b) number = number << 8 | static_cast<unsigned char>(v.data[static_cast<size_t>(b)]);
+    out += line + text::Format("dword:%08x", number) + kLineEnd;
+  } else {
+    WriteHexData(out, line + (v.type == kRegBinary ? std::string("hex:") : text::Format("hex(%x):", v.type)), v.data);
+  }
+}
+
+void WriteKey(std::string& out, const TRegistryKey& key, const std::string& path, bool withHeader) {
+  if (withHeader) {
+    out += "[" + path + "]" + kLineEnd;
+    for (const TRegistryValue& v : key.values) WriteValue(out, v);
+    out += kLineEnd;
+  }
+  for (const TRegistryKey& sub : key.subkeys) WriteKey(out, sub, path + "\\" + sub.name, true);
+}
+
+}  // namespace
+
+// ---- keys
+
+TRegistryKey* TRegistryKey::FindSubkey(std::string_view subkeyName) {
+  for (TRegistryKey& k : subkeys)
+    if (text::SameTextAnsi(k.name, subkeyName)) return &k;
+  return nullptr;
+}
+
+const TRegistryKey* TRegistryKey::FindSubkey(std::string_view subkeyName) const {
+  return const_cast<TRegistryKey*>(this)->FindSubkey(subkeyName);
+}
+
+const TRegistryValue* TRegistryKey::FindValue(std::string_view valueName) const {
+  for (const TRegistryValue& v : values)
+    if (text::SameTextAnsi(v.name, valueName)) return &v;
+  return nullptr;
+}
+
+void TRegistryKey::SetValue(const TRegistryValue& value) {
+  for (TRegistryValue& v : values)
+    if (text::SameTextAnsi(v.name, value.name)) {
+      v.type = value.type;
+      v.data = value.data;
+      return;
+    }
+  values.push_back(value);
+}
+
+bool IsStorableName(std::string_view name) { return name.find_first_of("\r\n") == std::string_view::npos; }
+
+bool SplitKeyPath(std::string_view keyPath, std::vector<std::string>& names) {
+  names.clear();
+  if (!keyPath.empty() && keyPath.back() == '\\') keyPath.remove_suffix(1);
+  if (keyPath.empty()) return true;
+  size_t start = 0;
+  for (;;) {
+    size_t cut = keyPath.find('\\', start);
+    std::string_view name = keyPath.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+    if (name.empty() || !IsStorableName(name)) return false;
+    names.emplace_back(name);
+    if (cut == std::string_view::npos) return true;
+    start = cut + 1;
+  }
+}
+
+// ---- the store
+
+TRegistryStore TRegistryStore::Parse(std::string_view text) {
+  TRegistryStore store;
+  TStoreReader(text, store).Read();
+  return store;
+}
+
+std::string TRegistryStore::Serialize() const {
+  std::string out = std::string(kHeader) + kLineEnd + kLineEnd;
+  for (int i = 0; i < kRegistryRootCount; ++i)
+    WriteKey(out, roots_[i], kRegistryRootNames[i], !roots_[i].values.empty());
+  return out;
+}
+
+const TRegistryKey* TRegistryStore::FindKey(TRegistryRoot root, std::string_view keyPath) const {
+  std::vector<std::string> names;
+  if (!SplitKeyPath(keyPath, names)) return nullptr;
+  const TRegistryKey* key = &Root(root);
+  for (const std::string& name : names)
+    if (!(key = key->FindSubkey(name))) return nullptr;
+  return key;
+}
+
+TRegistryKey* TRegistryStore::CreateKey(TRegistryRoot root, std::string_view keyPath) {
+  std::vector<std::string> names;
+  if (!SplitKeyPath(keyPath, names)) return nullptr;
+  TRegistryKey* key = &Root(root);
+  for (const std::string& name : names) {
+    TRegistryKey* next = key->FindSubkey(name);
+    if (!next) {
+      key->subkeys.push_back(TRegistryKey{name, {}, {}});
+      next = &key->subkeys.back();
+    }
+    key = next;
+  }
+  return key;
+}
+
+bool TRegistryStore::DeleteKey(TRegistryRoot root, std::string_view keyPath) {
+  std::vector<std::string> names;
+  if (!SplitKeyPath(keyPath, names) || names.empty()) return false;
+  TRegistryKey* parent = &Root(root);
+  for (size_t i = 0; i + 1 < names.size(); ++i)
+    if (!(parent = parent->FindSubkey(names[i]))) return false;
+  auto& siblings = parent->subkeys;
+  auto found = std::find_if(siblings.begin(), siblings.end(),
+                            [&](const TRegistryKey& k) { return text::SameTextAnsi(k.name, names.back()); });
+  if (found == siblings.end()) return false;
+  siblings.erase(found);
+  return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The registry kept as one text in the REGEDIT4 form that Windows' registry
+// editor reads and writes: a "REGEDIT4" line, then each key as a header line
+// "[ROOT\Key\Subkey]" followed by its values ("name"="text", @ for the
+// default value, dword:0000002a, hex:01,02 and hex(N):... for other kinds).
+// Texts and names are kept as they are, as ANSI bytes. This is the portable
+// half of the registry on systems that have none; Registry_*.cpp decides
+// where the text lives and how it is replaced safely.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/Registry.h"
+
+// Value kinds, numbered as the Windows registry numbers them.
+enum TRegistryValueType : uint32_t {
+  kRegNone = 0,
+  kRegString = 1,
+  kRegExpandString = 2,
+  kRegBinary = 3,
+  kRegDword = 4,
+};
+
+struct TRegistryValue {
+  std::string name;  // "" is the key's default value
+  uint32_t type = kRegString;
+  std::string data;  // the bytes as the registry holds them; a string ends with a NUL
+};
+
+struct TRegistryKey {
+  std::string name;
+  std::vector<TRegistryValue> values;  // in the order first written
+  std::vector<TRegistryKey> subkeys;   // in the order first created
+
+  // Names compare without regard to letter case, by the ANSI code page's rules.
+  TRegistryKey* FindSubkey(std::string_view subkeyName);
+  const TRegistryKey* FindSubkey(std::string_view subkeyName) const;
+  const TRegistryValue* FindValue(std::string_view valueName) const;
+  // Adds the value, or replaces the data and kind of the one with its name.
+  void SetValue(const TRegistryValue& value);
+};
+
+// Cuts a key path into key names at "\". False when the path cannot name a
+// key: an empty name (a single "\" at the very end is allowed), or a line
+// break in a name, which the text form cannot hold. "" gives no names.
+bool SplitKeyPath(std::string_view keyPath, std::vector<std::string>& names);
+
+// False for names the text form cannot hold (line breaks).
+bool IsStorableName(std::string_view name);
+
+class TRegistryStore {
+ public:
+  // Reads the text form. An empty text is an empty registry. Raises a
+  // ScriptError "line %d: %s" for anything it cannot read exactly.
+  static TRegistryStore Parse(std::string_view text);
+  // The text form, CR LF line ends; Parse(Serialize()) gives the same store.
+  std::string Serialize() const;
+
+  TRegistryKey& Root(TRegistryRoot root) { return roots_[static_cast<int>(root)]; }
+  const TRegistryKey& Root(TRegistryRoot root) const { return roots_[static_cast<int>(root)]; }
+
+  // An empty path names the root. nullptr when the key is missing or the path invalid.
+  const TRegistryKey* FindKey(TRegistryRoot root, std::string_view keyPath) const;
+  // Finds the key, creating every missing key along the path; nullptr when the path is invalid.
+  TRegistryKey* CreateKey(TRegistryRoot root, std::string_view keyPath);
+  // Removes a key below the root with everything under it; false when there was none.
+  bool DeleteKey(TRegistryRoot root, std::string_view keyPath);
+
+ private:
+  TRegistryKey roots_[kRegistryRootCount];
+};

@@ -1,0 +1,185 @@
+// A new file that takes its target's place only when complete.
+//
+// Where the file system offers unnamed files (Linux O_TMPFILE), the content
+// goes to a file without a name in the target's folder: nothing shows until
+// it is committed, and a program that dies on the way leaves nothing behind.
+// The name is given through /proc. Elsewhere the content goes to a hidden
+// file beside the target, renamed into place by the commit.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "os/FileSystem.h"
+#include "os/posix/FileTransfer.h"
+#include "os/posix/NativeNames.h"
+
+namespace fsys {
+namespace {
+
+// Tries names beside the target, after it and this process, until one is
+// free: tryName returns 0 or an errno value. Short enough for any target name.
+int WithFreshNameBeside(const std::string& target, std::string& name,
+                        const std::function<int(const std::string&)>& tryName) {
+  std::string dir, base;
+  detail::SplitNative(target, dir, base);
+  constexpr size_t kMaxBase = 200;  // NAME_MAX is 255; the decoration takes the rest
+  if (base.size() > kMaxBase) base.resize(kMaxBase);
+  std::string stem = dir + "." + base + ".partial-" + std::to_string(::getpid());
+  int err = EEXIST;
+  // A name left by an earlier process of the same number is skipped.
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    name = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+    err = tryName(name);
+  }
+  return err;
+}
+
+std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// An unnamed file in the target's folder; -1 where there is none to be had.
+int CreateUnnamedBeside(const std::string& target) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  std::string dir, base;
+  detail::SplitNative(target, dir, base);
+  int fd = ::open(detail::DirOrDot(dir).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  // Without /proc it could never get a name.
+  if (::access(ProcName(fd).c_str(), F_OK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+#else
+  (void)target;
+  return -1;
+#endif
+}
+
+// Gives the unnamed file a name; never replaces. 0 or errno.
+int NameUnnamed(int fd, const std::string& name) {
+  return ::linkat(AT_FDCWD, ProcName(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view ansiTarget, const TInputFile* source) {
+  if (ansiTarget.empty()) return nullptr;
+  std::string target = NativePath(ansiTarget);
+  if (target.empty() || target.back() == '/') return nullptr;
+  struct stat st;
+  bool exists = ::lstat(target.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode)) {
+    // Written through, as an ordinary open would: the file the link leads to is replaced.
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+      exists = ::lstat(target.c_str(), &st) == 0;
+    }
+  }
+  if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return nullptr;  // folder, pipe, device
+  if (exists && S_ISREG(st.st_mode)) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;  // read-only
+    struct stat in;
+    if (source && (::fstat(source->NativeHandle(), &in) != 0 || (in.st_dev == st.st_dev && in.st_ino == st.st_ino)))
+      return nullptr;
+  }
+
+  std::string temp;
+  int fd = CreateUnnamedBeside(target);
+  if (fd < 0) {
+    int err = WithFreshNameBeside(target, temp, [&](const std::string& name) {
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      return fd >= 0 ? 0 : errno;
+    });
+    if (err != 0) return nullptr;
+  }
+  // A replaced file's permissions carry over.
+  if (exists && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+  return std::unique_ptr<TReplacingFile>(new TReplacingFile(fd, temp, target));
+}
+
+TReplacingFile::~TReplacingFile() {
+  Close();
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+bool TReplacingFile::Write(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t done = ::write(fd_, p, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (done == 0) return false;
+    p += done;
+    size -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t done = ::pwrite(fd_, p, size, offset);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (done == 0) return false;
+    p += done;
+    offset += done;
+    size -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+bool TReplacingFile::Seek(int64_t offset) { return ::lseek(fd_, offset, SEEK_SET) == offset; }
+
+bool TReplacingFile::Close() {
+  if (fd_ < 0) return true;
+  int fd = fd_;
+  fd_ = -1;
+  // A delayed write error shows up here.
+  return ::close(fd) == 0;
+}
+
+bool TReplacingFile::Commit() {
+  if (committed_) return true;
+  if (tempPath_.empty()) {
+    // Unnamed: a free target name is taken at once; an existing target is
+    // replaced through a name beside it.
+    int err = NameUnnamed(fd_, targetPath_);
+    if (err == 0) return committed_ = FinishNamedTarget();
+    if (err != EEXIST || WithFreshNameBeside(targetPath_, tempPath_, [&](const std::string& name) {
+                           return NameUnnamed(fd_, name);
+                         }) != 0) {
+      tempPath_.clear();
+      return false;
+    }
+  }
+  if (!Close() || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) return false;
+  return committed_ = true;
+}
+
+bool TReplacingFile::CommitNew() {
+  if (committed_) return true;
+  if (tempPath_.empty()) return NameUnnamed(fd_, targetPath_) == 0 && (committed_ = FinishNamedTarget());
+  if (!Close() || detail::MoveWithoutReplacing(tempPath_, targetPath_) != 0) return false;
+  return committed_ = true;
+}
+
+bool TReplacingFile::FinishNamedTarget() {
+  if (Close()) return true;
+  // The target did not exist before; a file whose last writes failed goes again.
+  ::unlink(targetPath_.c_str());
+  return false;
+}
+
+}  // namespace fsys
