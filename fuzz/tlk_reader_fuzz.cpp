@@ -14,21 +14,10 @@
 
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
-#include "ui/Desktop.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
-#include "ui/MainForm.h"
 
 namespace {
-
-class TNullDesktop : public TDesktop {
- public:
-  void ShowMessage(const std::string&, const std::string&) override {}
-  void ShowError(const std::string&, const std::string&) override {}
-  bool AskForFile(const std::string&, const std::string&, std::string&) override { return false; }
-  int ShowAskDialog(TMyAskForm&) override { return 2; }
-  void RepaintNow(TMainForm&) override {}
-};
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -72,10 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::ofstream("in.tlk", std::ios::binary | std::ios::trunc) << source;
   std::filesystem::remove("out.tlk");
 
-  static TNullDesktop desktop;
-  static TMainForm form(desktop, "Fuzz");
   try {
-    TTlkCreator creator(form);
+    TTlkCreator creator([] {});  // no window to show the progress in
     creator.SetStyle(true);
     creator.ProgressPoints = 100;
     creator.AddReplacement("one", "two");

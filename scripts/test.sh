@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 JOBS=$(nproc)
 
+echo "== layering"
+scripts/check-layers.sh
+
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"

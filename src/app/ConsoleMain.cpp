@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/CommandParser.h"
+#include "app/ProgramStores.h"
+#include "commands/ScriptCommands.h"
 #include "engine/Startup.h"
 #include "base/Text.h"
 #include "base/CodePage.h"
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
     TMainForm form(desktop, title);
-    bool running = form.HandleEvent([&] { form.FormCreate(positional); });
+    bool running = form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form)); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
       TGraphicButton* target = nullptr;
       for (auto& b : form.Buttons)

@@ -2,9 +2,12 @@
 // folder as its first argument, it runs the add-on's Rules.txt and shows the
 // window the script describes. The exit code is always 0 once it has started.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ProgramStores.h"
+#include "commands/ScriptCommands.h"
 #include "engine/Startup.h"
 #include "base/CodePage.h"
 #include "desktop/fltk/FltkDesktop.h"
@@ -19,6 +22,6 @@ int main(int argc, char** argv) {
   // run; a QUIT in it ends the program before the window is ever shown.
   std::vector<std::string> args;
   if (argc > 1) args.push_back(codepage::Utf8ToAnsi(argv[1]));
-  if (form.HandleEvent([&] { form.FormCreate(args); })) desktop.RunMainWindow(form);
+  if (form.HandleEvent([&] { form.FormCreate(args, std::make_unique<TScriptCommands>(form)); })) desktop.RunMainWindow(form);
   return 0;
 }

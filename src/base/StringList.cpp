@@ -2,7 +2,6 @@
 
 #include "base/ScriptError.h"
 #include "base/Text.h"
-#include "os/FileSystem.h"
 
 TStringList SplitLines(std::string_view data) {
   size_t nul = data.find('\0');
@@ -22,10 +21,6 @@ TStringList SplitLines(std::string_view data) {
   }
   if (start < data.size()) lines.emplace_back(data.substr(start));
   return lines;
-}
-
-TStringList LoadLinesFromFile(const std::string& ansiFileName) {
-  return SplitLines(fsys::ReadWholeFile(ansiFileName));
 }
 
 int IndexOfText(const TStringList& list, std::string_view text) {

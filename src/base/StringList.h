@@ -12,9 +12,5 @@ using TStringList = std::vector<std::string>;
 // line, a line end at the very end adds no empty line, and a NUL byte ends the text.
 TStringList SplitLines(std::string_view data);
 
-// Reads a whole text file into lines. Raises "Cannot open file %s" when the
-// file cannot be opened and "Stream read error" when it cannot be read.
-TStringList LoadLinesFromFile(const std::string& ansiFileName);
-
 // First entry equal to the text without regard to letter case (code-page rules); -1 if none.
 int IndexOfText(const TStringList& list, std::string_view text);

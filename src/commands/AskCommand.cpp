@@ -1,7 +1,7 @@
 // ASK4VARS: asks for several variables at once in a modal dialog described
 // by the rest of the line.
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
 #include "base/Text.h"
 #include "ui/AskForm.h"
@@ -28,14 +28,14 @@ constexpr int kCancelButtonLeft = 100;
 
 }  // namespace
 
-void TCommandParser::CmdAsk4Vars(const std::string& Rest) {
+void TScriptCommands::CmdAsk4Vars(const std::string& Rest) {
   std::string rest = Rest;
   auto nextWord = [&rest] { return Expand(NextWord(rest)); };
   auto nextNumber = [&nextWord] { return text::StrToInt(nextWord()); };
 
   TMyAskForm dialog;
   TAskLayout layout;
-  layout.dialogWidth = form_.Width / 2;
+  layout.dialogWidth = Form().Width / 2;
 
   // An image OK or Cancel button: x y and all four picture words, empty
   // ones included.
@@ -61,9 +61,9 @@ void TCommandParser::CmdAsk4Vars(const std::string& Rest) {
     } else if (item == "H") {
       layout.editH = nextNumber();
     } else if (item == "WINX") {
-      dialog.Left = nextNumber() + form_.Left;
+      dialog.Left = nextNumber() + Form().Left;
     } else if (item == "WINY") {
-      dialog.Top = nextNumber() + form_.Top;
+      dialog.Top = nextNumber() + Form().Top;
     } else if (item == "WINWIDTH") {
       dialog.Width = nextNumber();
       layout.dialogWidth = dialog.Width;
@@ -100,7 +100,7 @@ void TCommandParser::CmdAsk4Vars(const std::string& Rest) {
   dialog.Width = layout.dialogWidth;
   dialog.Height = layout.dialogHeight;
 
-  if (form_.Desktop().ShowAskDialog(dialog) != 1) return;
+  if (Form().Desktop().ShowAskDialog(dialog) != 1) return;
   // Stored in order, so a name asked twice keeps its later box's text. An
   // undefined variable typed into a box stops here; earlier boxes stay stored.
   for (const TAskBox& box : dialog.Boxes) GlobalParams().SetParam(box.VariableName, box.Edit.Text);

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "base/Text.h"
 #include "os/FileSystem.h"
@@ -24,16 +24,16 @@ void IgnoringFailure(Step step) {
 
 }  // namespace
 
-void TCommandParser::CmdMkDir(const std::string& Rest) {
+void TScriptCommands::CmdMkDir(const std::string& Rest) {
   int code = fsys::MakeFolder(Expand(Rest));
   if (code != 0) throw ScriptError(text::IOErrorText(code));
 }
 
-void TCommandParser::CmdRmDir(const std::string& Rest) {
+void TScriptCommands::CmdRmDir(const std::string& Rest) {
   IgnoringFailure([&] { fsys::RemoveFolder(Expand(Rest)); });
 }
 
-void TCommandParser::CmdCp(const std::string& Rest) {
+void TScriptCommands::CmdCp(const std::string& Rest) {
   std::string rest = Rest;
   std::string source = Expand(NextWord(rest));
   std::string target = Expand(NextWord(rest));
@@ -46,11 +46,11 @@ void TCommandParser::CmdCp(const std::string& Rest) {
   }
 }
 
-void TCommandParser::CmdRm(const std::string& Rest) {
+void TScriptCommands::CmdRm(const std::string& Rest) {
   IgnoringFailure([&] { fsys::RemoveFile(Expand(Rest)); });
 }
 
-void TCommandParser::CmdMv(const std::string& Rest) {
+void TScriptCommands::CmdMv(const std::string& Rest) {
   // A name not yet expanded when something fails stays empty in the message.
   std::string oldName, newName;
   bool renamed = false;
@@ -63,7 +63,7 @@ void TCommandParser::CmdMv(const std::string& Rest) {
   if (!renamed) Form().ShowMessage("Soubor " + oldName + " nelze prejmenovat na soubor " + newName + ".");
 }
 
-void TCommandParser::CmdCd(const std::string& Rest) {
+void TScriptCommands::CmdCd(const std::string& Rest) {
   int code = fsys::SetCurrentDir(Expand(Rest));
   if (code != 0) throw ScriptError(text::IOErrorText(code));
 }

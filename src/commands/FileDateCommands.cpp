@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "os/FileDates.h"
@@ -27,7 +27,7 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 }  // namespace
 
-void TCommandParser::CmdGetFileDate(const std::string& Rest) {
+void TScriptCommands::CmdGetFileDate(const std::string& Rest) {
   std::string rest = Rest;
   std::string variable = Expand(NextWord(rest));
   std::string fileName = Expand(NextWord(rest));
@@ -40,7 +40,7 @@ void TCommandParser::CmdGetFileDate(const std::string& Rest) {
   if (!variable.empty() && variable[0] == '_') Form().RefreshFromParams();
 }
 
-void TCommandParser::CmdSetFileDate(const std::string& Rest) {
+void TScriptCommands::CmdSetFileDate(const std::string& Rest) {
   std::string rest = Rest;
   std::string variable = Expand(NextWord(rest));
   std::string fileName = Expand(NextWord(rest));

@@ -1,26 +1,26 @@
 // The commands with which a script steers itself: ERROR, MESSAGE, QUIT, TEST,
 // SET, DOSECTION and FOREACH.
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "base/Text.h"
 #include "os/FileSystem.h"
 #include "ui/MainForm.h"
 
-void TCommandParser::CmdError(const std::string& Rest) { throw ScriptError(Expand(Rest)); }
+void TScriptCommands::CmdError(const std::string& Rest) { throw ScriptError(Expand(Rest)); }
 
-void TCommandParser::CmdMessage(const std::string& Rest) {
+void TScriptCommands::CmdMessage(const std::string& Rest) {
   // "\n" becomes a line break before expansion, so one a variable brings in stays.
-  form_.ShowMessage(Expand(text::ReplaceAll(Rest, "\\n", "\r\n")));
+  Form().ShowMessage(Expand(text::ReplaceAll(Rest, "\\n", "\r\n")));
 }
 
-void TCommandParser::CmdQuit(const std::string& Rest) {
-  if (!Rest.empty()) form_.ShowMessage(Expand(Rest));
+void TScriptCommands::CmdQuit(const std::string& Rest) {
+  if (!Rest.empty()) Form().ShowMessage(Expand(Rest));
   throw QuitRequest();
 }
 
-void TCommandParser::CmdTest(const std::string& Rest) {
+void TScriptCommands::CmdTest(const std::string& Rest) {
   std::string rest = Rest;
   std::string pathWord = NextWord(rest);
   bool negated = pathWord == "!";
@@ -30,16 +30,16 @@ void TCommandParser::CmdTest(const std::string& Rest) {
   if (exists != negated) ExecuteCommand(rest);
 }
 
-void TCommandParser::CmdSet(const std::string& Rest) {
+void TScriptCommands::CmdSet(const std::string& Rest) {
   std::string rest = Rest;
   std::string name = text::UpperAscii(NextWord(rest));
   GlobalParams().SetParam(name, rest);
-  if (!name.empty() && name[0] == '_') form_.RefreshFromParams();
+  if (!name.empty() && name[0] == '_') Form().RefreshFromParams();
 }
 
-void TCommandParser::CmdDoSection(const std::string& Rest) { RunSection(Expand(Rest)); }
+void TScriptCommands::CmdDoSection(const std::string& Rest) { RunSection(Expand(Rest)); }
 
-void TCommandParser::CmdForeach(const std::string& Rest) {
+void TScriptCommands::CmdForeach(const std::string& Rest) {
   std::string rest = Rest;
   std::string variable = Expand(NextWord(rest));
   if (text::UpperAscii(NextWord(rest)) != "IN") throw ScriptError("Foreach: ocekavano klicove slovo IN");

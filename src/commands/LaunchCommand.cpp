@@ -1,7 +1,7 @@
 // EXEC: starts a program or opens a document through the desktop shell,
 // without waiting. Parameters come from _CMD_PARAMS.
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "os/Shell.h"
@@ -30,7 +30,7 @@ const char* RefusalText(unsigned result) {
 
 }  // namespace
 
-void TCommandParser::CmdExec(const std::string& Rest) {
+void TScriptCommands::CmdExec(const std::string& Rest) {
   std::string file = Expand(Rest);
   std::string parameters = Expand(GlobalParams().GetParam("_CMD_PARAMS", ""));
   int result = shell::ShellOpen(file, parameters);

@@ -1,11 +1,12 @@
 // PATCH2TLK patch [source] target: loads a patch file into the patch store and
 // writes the target talk table from the source (if any) and every patch loaded so far.
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
 #include "base/Text.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void AddReplacementsFromVariables(TTlkCreator& creator) {
 
 }  // namespace
 
-void TCommandParser::CmdPatch2Tlk(const std::string& Rest) {
+void TScriptCommands::CmdPatch2Tlk(const std::string& Rest) {
   std::string rest = text::Trim(Rest);
   std::string patchFile = Expand(NextWord(rest));
   std::string second = Expand(NextWord(rest));
@@ -59,7 +60,7 @@ void TCommandParser::CmdPatch2Tlk(const std::string& Rest) {
 
   GlobalPatchLoader().LoadPatch(patchFile);
 
-  TTlkCreator creator(Form());
+  TTlkCreator creator([this] { Form().RefreshFromParams(); });
   ApplyStyleSettings(creator);
   AddReplacementsFromVariables(creator);
   if (!sourceFile.empty()) creator.OpenSource(sourceFile);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/ScriptCommands.h"
 #include "engine/CommandParser.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
@@ -28,7 +29,7 @@ class Patch2TlkCommandTest : public ::testing::Test {
   std::string Run(const std::vector<std::string>& body) {
     lines = {"[Go]"};
     lines.insert(lines.end(), body.begin(), body.end());
-    TCommandParser parser(lines, form);
+    TCommandParser parser(lines, commands);
     try {
       parser.RunSection("Go");
     } catch (const ScriptError& e) {
@@ -51,6 +52,7 @@ class Patch2TlkCommandTest : public ::testing::Test {
   tlktest::TTempFolder folder;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
+  TScriptCommands commands{form};
   TStringList lines;
 };
 

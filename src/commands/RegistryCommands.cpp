@@ -2,7 +2,7 @@
 // command names its place by one path: a root name, then the key path, then
 // (for values) the value name after the last "\" or "/".
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "base/Text.h"
@@ -49,7 +49,7 @@ void ApplyEmptyRule(const std::string& name) {
 
 }  // namespace
 
-void TCommandParser::CmdRegSet(const std::string& Rest) {
+void TScriptCommands::CmdRegSet(const std::string& Rest) {
   std::string rest = Rest;
   std::string name = text::UpperAscii(Expand(NextWord(rest)));
   std::string path = Expand(rest);
@@ -65,7 +65,7 @@ void TCommandParser::CmdRegSet(const std::string& Rest) {
     GlobalParams().SetParam(name, value);
 }
 
-void TCommandParser::CmdRegWrite(const std::string& Rest) {
+void TScriptCommands::CmdRegWrite(const std::string& Rest) {
   std::string rest = Rest;
   std::string value = Expand(NextWord(rest));
   std::string path = Expand(rest);
@@ -77,7 +77,7 @@ void TCommandParser::CmdRegWrite(const std::string& Rest) {
   if (registry.OpenKey(place.keyPath)) registry.WriteString(place.valueName, value);
 }
 
-void TCommandParser::CmdRegDeleteKey(const std::string& Rest) {
+void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
   std::string path = Expand(Rest);
   std::string rootName = ExtractWord(path, "\\/");
   TRegistry registry;

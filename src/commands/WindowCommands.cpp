@@ -4,7 +4,7 @@
 #include <array>
 #include <exception>
 
-#include "engine/CommandParser.h"
+#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "base/Text.h"
@@ -83,7 +83,7 @@ int Coordinate(std::string& rest, const char* message) {
 
 }  // namespace
 
-void TCommandParser::CmdSetProgressBar(const std::string& Rest) {
+void TScriptCommands::CmdSetProgressBar(const std::string& Rest) {
   TImageModel& bar = Form().MainProgressbar;
   TLayoutArguments args(Rest);
   args.Number(bar.Left);
@@ -97,17 +97,17 @@ void TCommandParser::CmdSetProgressBar(const std::string& Rest) {
   // The width stays the value of _PROGRESS, which uncovers the picture from the left.
 }
 
-void TCommandParser::CmdSetInfoParams(const std::string& Rest) {
+void TScriptCommands::CmdSetInfoParams(const std::string& Rest) {
   TLayoutArguments args(Rest);
   ApplyLabelArguments(args, Form().MainInfo, true);
 }
 
-void TCommandParser::CmdSetPathParams(const std::string& Rest) {
+void TScriptCommands::CmdSetPathParams(const std::string& Rest) {
   TLayoutArguments args(Rest);
   ApplyLabelArguments(args, Form().MainPath, false);
 }
 
-void TCommandParser::CmdGetPath(const std::string& Rest) {
+void TScriptCommands::CmdGetPath(const std::string& Rest) {
   std::string filter = Rest;
   std::string name = Expand(NextWord(filter));
   // The filter goes to the dialog as written: neither expanded nor trimmed.
@@ -116,14 +116,14 @@ void TCommandParser::CmdGetPath(const std::string& Rest) {
   if (!name.empty() && name[0] == '_') Form().RefreshFromParams();
 }
 
-void TCommandParser::CmdGetFilePath(const std::string& Rest) {
+void TScriptCommands::CmdGetFilePath(const std::string& Rest) {
   std::string filter = Rest;
   std::string name = Expand(NextWord(filter));
   // A reserved variable stored here shows only at the next refresh.
   GlobalParams().SetParam(name, Form().AskForFile(filter));
 }
 
-void TCommandParser::CmdButton(const std::string& Rest) {
+void TScriptCommands::CmdButton(const std::string& Rest) {
   std::string rest = Rest;
   int left = Coordinate(rest, "Neplatna souradnice X pro umisteni obrazku");
   int top = Coordinate(rest, "Neplatna souradnice Y pro umisteni obrazku");
@@ -139,5 +139,5 @@ void TCommandParser::CmdButton(const std::string& Rest) {
     if (!pictures[slot].empty()) button.LoadStateImage(static_cast<int>(slot) + 1, pictures[slot]);
   button.ShowState(1);
   // Even a rest of blanks names a section (an empty name, which runs nothing).
-  if (!rest.empty()) button.SetAction(this, Expand(NextWord(rest)));
+  if (!rest.empty()) button.SetAction(&Parser(), Expand(NextWord(rest)));
 }

@@ -6,44 +6,6 @@
 
 namespace {
 
-using Handler = void (TCommandParser::*)(const std::string&);
-
-struct CommandEntry {
-  const char* word;
-  Handler handler;
-};
-
-// The one dispatch table: command word (upper case) and its handler.
-const CommandEntry kCommands[] = {
-    {"ERROR", &TCommandParser::CmdError},
-    {"MESSAGE", &TCommandParser::CmdMessage},
-    {"QUIT", &TCommandParser::CmdQuit},
-    {"TEST", &TCommandParser::CmdTest},
-    {"MKDIR", &TCommandParser::CmdMkDir},
-    {"RMDIR", &TCommandParser::CmdRmDir},
-    {"CP", &TCommandParser::CmdCp},
-    {"RM", &TCommandParser::CmdRm},
-    {"MV", &TCommandParser::CmdMv},
-    {"SET", &TCommandParser::CmdSet},
-    {"REGSET", &TCommandParser::CmdRegSet},
-    {"EXEC", &TCommandParser::CmdExec},
-    {"DOSECTION", &TCommandParser::CmdDoSection},
-    {"REGWRITE", &TCommandParser::CmdRegWrite},
-    {"REGDELETEKEY", &TCommandParser::CmdRegDeleteKey},
-    {"PATCH2TLK", &TCommandParser::CmdPatch2Tlk},
-    {"BUTTON", &TCommandParser::CmdButton},
-    {"SETPROGRESSBAR", &TCommandParser::CmdSetProgressBar},
-    {"SETINFOPARAMS", &TCommandParser::CmdSetInfoParams},
-    {"SETPATHPARAMS", &TCommandParser::CmdSetPathParams},
-    {"GETPATH", &TCommandParser::CmdGetPath},
-    {"GETFILEPATH", &TCommandParser::CmdGetFilePath},
-    {"FOREACH", &TCommandParser::CmdForeach},
-    {"CD", &TCommandParser::CmdCd},
-    {"ASK4VARS", &TCommandParser::CmdAsk4Vars},
-    {"GETFILEDATE", &TCommandParser::CmdGetFileDate},
-    {"SETFILEDATE", &TCommandParser::CmdSetFileDate},
-};
-
 // Keeps the nesting depth right however a section run ends.
 class DepthGuard {
  public:
@@ -58,7 +20,7 @@ class DepthGuard {
 
 }  // namespace
 
-TCommandParser::TCommandParser(const TStringList& lines, TMainForm& form) : Lines(lines), form_(form) {
+TCommandParser::TCommandParser(const TStringList& lines, TCommandSet& commands) : Lines(lines), commands_(commands) {
   GlobalParams().SetParam("_CMD_PARAMS", "");
 }
 
@@ -108,12 +70,6 @@ void TCommandParser::ExecuteCommand(const std::string& Line) {
   std::string word = Expand(NextWord(rest));
   std::string trimmed = text::Trim(word);
   if (trimmed.empty() || word[0] == '#') return;
-  std::string upper = text::UpperAscii(word);
-  for (const CommandEntry& command : kCommands) {
-    if (upper == command.word) {
-      (this->*command.handler)(rest);
-      return;
-    }
-  }
+  if (commands_.Run(*this, text::UpperAscii(word), rest)) return;
   throw ScriptError("Neplatny prikaz: " + word);
 }

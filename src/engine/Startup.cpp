@@ -1,8 +1,6 @@
 #include "engine/Startup.h"
 
-#include "engine/StringParams.h"
 #include "base/Text.h"
-#include "tlk/PatchLoader.h"
 
 std::string ErrorDisplayText(const std::string& text) {
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
@@ -15,9 +13,4 @@ std::string ApplicationTitleFromProgram(const std::string& argv0) {
   name = name.substr(0, name.find('.'));
   if (name.size() > 1) name = name.substr(0, 1) + text::LowerAnsi(name.substr(1));
   return name;
-}
-
-void CreateProgramStores() {
-  GlobalPatchLoader();
-  GlobalParams();
 }

@@ -10,7 +10,3 @@ std::string ErrorDisplayText(const std::string& text);
 // The application title: the program file's name up to its first ".", every
 // letter after the first one in lower case (SETUP.EXE gives Setup).
 std::string ApplicationTitleFromProgram(const std::string& argv0);
-
-// Creates the program-wide stores in their order: the patch store, then the
-// variable store.
-void CreateProgramStores();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/RegionalDates.h"
+#include "os/NativeHandle.h"
 
 namespace fsys {
 
@@ -28,9 +29,9 @@ class TDatedFile {
   bool SetLastWriteTime(const regional::TDateTimeParts& local);
 
  private:
-  explicit TDatedFile(int fd) : fd_(fd) {}
-  static std::unique_ptr<TDatedFile> Open(std::string_view ansiPath, int access);
-  int fd_;
+  explicit TDatedFile(TNativeHandle fd) : handle_(fd) {}
+  static std::unique_ptr<TDatedFile> Open(std::string_view ansiPath, bool forWriting);
+  TNativeHandle handle_;
 };
 
 }  // namespace fsys

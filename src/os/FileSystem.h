@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/NativeHandle.h"
+
 namespace fsys {
 
 // Codes of the I/O error. Most are Windows system error codes; the few with a
@@ -28,11 +30,6 @@ enum WinError : int {
   kErrorDirectoryName = 267,  // a file named where a folder is expected
   kErrorIoDevice = 1117,
 };
-
-// Maps an errno value to the code of the I/O error. A value with no mapping
-// keeps its own number, unless that number has a text of its own in the I/O
-// error table, which would then tell the user something false.
-int ErrnoToWinError(int err);
 
 // The native (UTF-8) name for an ANSI script name. Separators become "/", and
 // each component that does not exist with exactly this letter case is replaced
@@ -111,11 +108,11 @@ class TInputFile {
   int64_t Size() const;
   // Reads up to size bytes at the given offset; returns the count read (0 at end), -1 on error.
   int64_t ReadAt(int64_t offset, void* buffer, size_t size) const;
-  int NativeHandle() const { return fd_; }
+  TNativeHandle NativeHandle() const { return handle_; }
 
  private:
-  explicit TInputFile(int fd) : fd_(fd) {}
-  int fd_;
+  explicit TInputFile(TNativeHandle fd) : handle_(fd) {}
+  TNativeHandle handle_;
 };
 
 // A new file that replaces its target only when complete: content goes to a
@@ -142,15 +139,15 @@ class TReplacingFile {
   bool Commit();
   // Moves the complete file into place only if the target does not exist.
   bool CommitNew();
-  int NativeHandle() const { return fd_; }
+  TNativeHandle NativeHandle() const { return handle_; }
 
  private:
-  TReplacingFile(int fd, std::string tempPath, std::string targetPath)
-      : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)) {}
+  TReplacingFile(TNativeHandle fd, std::string tempPath, std::string targetPath)
+      : handle_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)) {}
   bool Close();
   // Closes a file that has just been given the target's free name.
   bool FinishNamedTarget();
-  int fd_;
+  TNativeHandle handle_;
   std::string tempPath_;  // empty while the file has no name
   std::string targetPath_;
   bool committed_ = false;

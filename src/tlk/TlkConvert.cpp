@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "base/ScriptError.h"
@@ -16,7 +17,6 @@
 #include "os/PieceWrite.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkSource.h"
-#include "ui/MainForm.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, T
 
 }  // namespace
 
-TTlkCreator::TTlkCreator(TMainForm& form) : form_(form), patches_(GlobalPatchLoader()) { AttachSource(nullptr); }
+TTlkCreator::TTlkCreator(TProgressStep onProgress) : onProgress_(std::move(onProgress)), patches_(GlobalPatchLoader()) { AttachSource(nullptr); }
 
 TTlkCreator::~TTlkCreator() = default;
 
@@ -380,6 +380,6 @@ void TTlkCreator::AdvanceProgress() {
   // Wraps like the 32-bit number it is instead of growing past what converts back.
   progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(ProgressPoints / 100));
   params.SetParam("_PROGRESS", text::IntToStr(progress));
-  form_.RefreshFromParams();
+  onProgress_();
   strRef_ = TStrRef::Unread;
 }

@@ -2,9 +2,10 @@
 // Writes a TLK V3.0 talk table: every entry of an optional source table,
 // with the texts of the entries that the patch store holds replaced, line
 // breaks converted, automatic replacements applied and flags recomputed.
-// Advances _PROGRESS and refreshes the main window as it goes.
+// Advances _PROGRESS as it goes and reports every step to whoever shows it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +13,6 @@
 #include "tlk/PatchedText.h"
 #include "tlk/TlkFormat.h"
 
-class TMainForm;
 class TPatchLoader;
 class TTlkSource;
 namespace fsys {
@@ -30,11 +30,14 @@ struct TStringEntry {
   std::string Text;
 };
 
+// Called at every progress step, after _PROGRESS has advanced.
+using TProgressStep = std::function<void()>;
+
 class TTlkCreator {
  public:
   // No source (default header), token marking off, CR LF line breaks, no
   // replacements, no entries, no progress points.
-  explicit TTlkCreator(TMainForm& form);
+  explicit TTlkCreator(TProgressStep onProgress);
   ~TTlkCreator();
   TTlkCreator(const TTlkCreator&) = delete;
   TTlkCreator& operator=(const TTlkCreator&) = delete;
@@ -86,7 +89,7 @@ class TTlkCreator {
   size_t patchCursor_ = 0;  // where the last patch look-up ended
   enum class TStrRef { Unread, Yes, No };
   TStrRef strRef_ = TStrRef::Unread;  // _STRREF as last read during a write
-  TMainForm& form_;
+  TProgressStep onProgress_;
   const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;
   int32_t entryCount_ = 0;

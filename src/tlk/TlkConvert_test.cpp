@@ -39,7 +39,7 @@ class TlkConvertTest : public ::testing::Test {
   // Writes out.tlk from the given source (or none) with the creator set up by `setup`.
   tlktest::TWrittenTable Write(const std::vector<TSourceEntry>* source,
                                const std::function<void(TTlkCreator&)>& setup = nullptr) {
-    TTlkCreator creator(form);
+    TTlkCreator creator([&] { form.RefreshFromParams(); });
     if (setup) setup(creator);
     if (source) {
       WriteFile("source.tlk", tlktest::BuildTable(*source));
@@ -61,7 +61,7 @@ class TlkConvertTest : public ::testing::Test {
 
   std::string SaveError(const std::function<void(TTlkCreator&)>& setup, const std::string& target = "out.tlk") {
     try {
-      TTlkCreator creator(form);
+      TTlkCreator creator([&] { form.RefreshFromParams(); });
       setup(creator);
       creator.SaveToFile(target);
     } catch (const ScriptError& e) {
@@ -77,7 +77,7 @@ class TlkConvertTest : public ::testing::Test {
 
 TEST_F(TlkConvertTest, WithoutSourceOnlyTheDefaultHeaderIsWritten) {
   LoadPatch(">0\nzero\n>1\none");
-  TTlkCreator creator(form);
+  TTlkCreator creator([&] { form.RefreshFromParams(); });
   creator.SaveToFile("out.tlk");
   EXPECT_EQ(ReadFile("out.tlk"), std::string("TLK V3.0") + tlktest::Le32(0) + tlktest::Le32(0) + tlktest::Le32(20));
   EXPECT_EQ(desktop.repaints, 0);
@@ -96,7 +96,7 @@ TEST_F(TlkConvertTest, SourceEntriesAreCarriedOverFieldByField) {
   };
   WriteFile("source.tlk", tlktest::BuildTable(source, 0xDEADBEEF, "XYZ!", "V9.9"));
   LoadPatch(">7\nbeyond the count\n>100\nfar beyond");
-  TTlkCreator creator(form);
+  TTlkCreator creator([&] { form.RefreshFromParams(); });
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
   tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
@@ -446,7 +446,7 @@ TEST_F(TlkConvertTest, UnusedOffsetsOfEmptyTextsAreNotChecked) {
   std::string table = tlktest::BuildTable({{1, "", 0, 0, ""}, {1, "", 0, 0, "ok"}});
   table.replace(20 + 28, 4, tlktest::Le32(0x7FFFFFFF));  // entry 0 has no text: its offset is never read
   WriteFile("source.tlk", table);
-  TTlkCreator creator(form);
+  TTlkCreator creator([&] { form.RefreshFromParams(); });
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
   tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
@@ -461,7 +461,7 @@ TEST_F(TlkConvertTest, SourceTextsAreReadFromTheSourcesOwnTextOffset) {
   table.replace(16, 4, tlktest::Le32(20 + 80 + 8));
   table.insert(100, "PADDING!");
   WriteFile("source.tlk", table);
-  TTlkCreator creator(form);
+  TTlkCreator creator([&] { form.RefreshFromParams(); });
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
   tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
@@ -474,7 +474,7 @@ TEST_F(TlkConvertTest, EntryCountAboveTheSourcesAddsEmptyEntries) {
   std::vector<TSourceEntry> source = {{1, "", 0, 0, "one"}};
   WriteFile("source.tlk", tlktest::BuildTable(source));
   LoadPatch(">2\nthree");
-  TTlkCreator creator(form);
+  TTlkCreator creator([&] { form.RefreshFromParams(); });
   creator.OpenSource("source.tlk");
   creator.SetEntryCount(3);
   creator.SaveToFile("out.tlk");
@@ -489,7 +489,7 @@ TEST_F(TlkConvertTest, EntryCountAboveTheSourcesAddsEmptyEntries) {
 
 TEST_F(TlkConvertTest, ReadEntryGivesTheSourcesEntryOrAnEmptyOne) {
   WriteFile("source.tlk", tlktest::BuildTable({{0xABCD0007, "LONGSOUNDNAME", -4, 5, "text", 99}}));
-  TTlkCreator creator(form);
+  TTlkCreator creator([&] { form.RefreshFromParams(); });
   TStringEntry entry;
   creator.ReadEntry(0, entry);  // no source yet
   EXPECT_EQ(entry.Flags, 2);

@@ -119,7 +119,8 @@ TEST_F(GraphicButtonTest, ClickRunsTheSectionWhileThePressedPictureShows) {
     }
   } watching;
   TMainForm owner(watching, "Setup");
-  TCommandParser ownParser(lines, owner);
+  TScriptCommands ownCommands(owner);
+  TCommandParser ownParser(lines, ownCommands);
   TGraphicButton& b = owner.AddButton();
   for (auto& slot : b.StateImages) slot = std::make_shared<const TPicture>(kWidth, kHeight);
   b.ShowState(1);

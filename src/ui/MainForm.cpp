@@ -32,18 +32,19 @@ TMainForm::TMainForm(TDesktop& desktop, std::string applicationTitle)
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
-void TMainForm::FormCreate(const std::vector<std::string>& args) {
+void TMainForm::FormCreate(const std::vector<std::string>& args, std::unique_ptr<TCommandSet> commands) {
   if (!args.empty()) {
     int code = fsys::SetCurrentDir(args[0]);
     if (code != 0) throw ScriptError(text::IOErrorText(code));
   }
   Rules = std::make_unique<TStringList>();
   try {
-    *Rules = LoadLinesFromFile("Rules.txt");
+    *Rules = SplitLines(fsys::ReadWholeFile("Rules.txt"));
   } catch (const ScriptError&) {
     throw ScriptError("Nemohu na\xE8\xEDst pravidla pro instalaci (soubor Rules.txt)");
   }
-  Parser = std::make_unique<TCommandParser>(*Rules, *this);
+  Commands = std::move(commands);
+  Parser = std::make_unique<TCommandParser>(*Rules, *Commands);
   Parser->RunSection("Init");
   RefreshFromParams();
 }
@@ -52,6 +53,7 @@ void TMainForm::FormDestroy() {
   // Buttons hold the parser; they go first.
   Buttons.clear();
   Parser.reset();
+  Commands.reset();
   Rules.reset();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Form.h"
 
 class TCommandParser;
+class TCommandSet;
 class TGraphicButton;
 
 class TMainForm : public TFormBase {
@@ -23,8 +24,9 @@ class TMainForm : public TFormBase {
   ~TMainForm() override;
 
   // Start-up: directory of argument 1 (args exclude the program's name),
-  // Rules.txt, the parser, [Init], the first refresh. Raises on failure.
-  void FormCreate(const std::vector<std::string>& args);
+  // Rules.txt, the parser running the given commands, [Init], the first
+  // refresh. Raises on failure.
+  void FormCreate(const std::vector<std::string>& args, std::unique_ptr<TCommandSet> commands);
   void FormDestroy();
 
   void RefreshFromParams();
@@ -62,6 +64,7 @@ class TMainForm : public TFormBase {
   std::vector<std::unique_ptr<TGraphicButton>> Buttons;
 
   std::unique_ptr<TStringList> Rules;
+  std::unique_ptr<TCommandSet> Commands;
   std::unique_ptr<TCommandParser> Parser;
 
  private:

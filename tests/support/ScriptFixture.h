@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "commands/ScriptCommands.h"
 #include "engine/CommandParser.h"
 #include "base/ScriptError.h"
 #include "base/StringList.h"
@@ -36,7 +37,7 @@ class ScriptFixture : public ::testing::Test {
   // Lines are given with "\n" between them.
   void Load(const std::string& script) {
     lines = SplitLines(script);
-    parser = std::make_unique<TCommandParser>(lines, form);
+    parser = std::make_unique<TCommandParser>(lines, commands);
   }
   // Runs a section; returns the error text, or "" when it ran through.
   std::string Run(const std::string& section) {
@@ -55,6 +56,7 @@ class ScriptFixture : public ::testing::Test {
   std::filesystem::path dir, oldDir;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
+  TScriptCommands commands{form};
   TStringList lines;
   std::unique_ptr<TCommandParser> parser;
 };

@@ -50,9 +50,9 @@ std::optional<std::time_t> MomentOf(const regional::TDateTimeParts& p) {
 
 }  // namespace
 
-std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, int access) {
+std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, bool forWriting) {
   if (ansiPath.empty()) return nullptr;
-  int fd = ::open(NativePath(ansiPath).c_str(), access | O_CLOEXEC | O_NONBLOCK);
+  int fd = ::open(NativePath(ansiPath).c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -62,15 +62,15 @@ std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, int acce
   return std::unique_ptr<TDatedFile>(new TDatedFile(fd));
 }
 
-std::unique_ptr<TDatedFile> TDatedFile::OpenForReading(std::string_view ansiPath) { return Open(ansiPath, O_RDONLY); }
+std::unique_ptr<TDatedFile> TDatedFile::OpenForReading(std::string_view ansiPath) { return Open(ansiPath, false); }
 
-std::unique_ptr<TDatedFile> TDatedFile::OpenForWriting(std::string_view ansiPath) { return Open(ansiPath, O_WRONLY); }
+std::unique_ptr<TDatedFile> TDatedFile::OpenForWriting(std::string_view ansiPath) { return Open(ansiPath, true); }
 
-TDatedFile::~TDatedFile() { ::close(fd_); }
+TDatedFile::~TDatedFile() { ::close(handle_); }
 
 bool TDatedFile::LastWriteTime(regional::TDateTimeParts& local) const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return false;
+  if (::fstat(handle_, &st) != 0) return false;
   std::time_t moment = st.st_mtim.tv_sec;
   std::tm t{};
   if (!::localtime_r(&moment, &t)) return false;
@@ -87,7 +87,7 @@ bool TDatedFile::SetLastWriteTime(const regional::TDateTimeParts& local) {
   std::optional<std::time_t> moment = MomentOf(local);
   if (!moment) return false;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {*moment, 0}};
-  return ::futimens(fd_, times) == 0;
+  return ::futimens(handle_, times) == 0;
 }
 
 }  // namespace fsys

@@ -15,6 +15,7 @@
 #include "base/CodePage.h"
 #include "os/posix/DirectoryCache.h"
 #include "os/posix/NativeNames.h"
+#include "os/posix/SystemErrors.h"
 
 namespace fsys {
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "os/posix/FileTransfer.h"
+#include "os/posix/SystemErrors.h"
 #include "support/EffectiveUser.h"
 
 namespace fs = std::filesystem;

@@ -24,18 +24,18 @@ std::unique_ptr<TInputFile> TInputFile::Open(std::string_view ansiPath) {
   return std::unique_ptr<TInputFile>(new TInputFile(fd));
 }
 
-TInputFile::~TInputFile() { ::close(fd_); }
+TInputFile::~TInputFile() { ::close(handle_); }
 
 int64_t TInputFile::Size() const {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return -1;
+  if (::fstat(handle_, &st) != 0) return -1;
   return st.st_size;
 }
 
 int64_t TInputFile::ReadAt(int64_t offset, void* buffer, size_t size) const {
   size_t total = 0;
   while (total < size) {
-    ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + total, size - total, offset + static_cast<int64_t>(total));
+    ssize_t got = ::pread(handle_, static_cast<char*>(buffer) + total, size - total, offset + static_cast<int64_t>(total));
     if (got < 0) {
       if (errno == EINTR) continue;
       return -1;

@@ -112,7 +112,7 @@ TReplacingFile::~TReplacingFile() {
 bool TReplacingFile::Write(const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t done = ::write(fd_, p, size);
+    ssize_t done = ::write(handle_, p, size);
     if (done < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -127,7 +127,7 @@ bool TReplacingFile::Write(const void* data, size_t size) {
 bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t done = ::pwrite(fd_, p, size, offset);
+    ssize_t done = ::pwrite(handle_, p, size, offset);
     if (done < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -140,12 +140,12 @@ bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
   return true;
 }
 
-bool TReplacingFile::Seek(int64_t offset) { return ::lseek(fd_, offset, SEEK_SET) == offset; }
+bool TReplacingFile::Seek(int64_t offset) { return ::lseek(handle_, offset, SEEK_SET) == offset; }
 
 bool TReplacingFile::Close() {
-  if (fd_ < 0) return true;
-  int fd = fd_;
-  fd_ = -1;
+  if (handle_ < 0) return true;
+  int fd = handle_;
+  handle_ = -1;
   // A delayed write error shows up here.
   return ::close(fd) == 0;
 }
@@ -155,10 +155,10 @@ bool TReplacingFile::Commit() {
   if (tempPath_.empty()) {
     // Unnamed: a free target name is taken at once; an existing target is
     // replaced through a name beside it.
-    int err = NameUnnamed(fd_, targetPath_);
+    int err = NameUnnamed(handle_, targetPath_);
     if (err == 0) return committed_ = FinishNamedTarget();
     if (err != EEXIST || WithFreshNameBeside(targetPath_, tempPath_, [&](const std::string& name) {
-                           return NameUnnamed(fd_, name);
+                           return NameUnnamed(handle_, name);
                          }) != 0) {
       tempPath_.clear();
       return false;
@@ -170,7 +170,7 @@ bool TReplacingFile::Commit() {
 
 bool TReplacingFile::CommitNew() {
   if (committed_) return true;
-  if (tempPath_.empty()) return NameUnnamed(fd_, targetPath_) == 0 && (committed_ = FinishNamedTarget());
+  if (tempPath_.empty()) return NameUnnamed(handle_, targetPath_) == 0 && (committed_ = FinishNamedTarget());
   if (!Close() || detail::MoveWithoutReplacing(tempPath_, targetPath_) != 0) return false;
   return committed_ = true;
 }

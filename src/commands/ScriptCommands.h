@@ -1,0 +1,68 @@
+#pragma once
+// Every command a script can use, acting on one main window: the dispatch
+// table (ScriptCommands.cpp) and the handlers, one file per command family
+// (FlowCommands, WindowCommands, AskCommand, FileCommands, FileDateCommands,
+// RegistryCommands, LaunchCommand, Patch2TlkCommand).
+
+#include <string>
+
+#include "engine/CommandParser.h"
+#include "engine/CommandSet.h"
+
+class TMainForm;
+
+class TScriptCommands : public TCommandSet {
+ public:
+  explicit TScriptCommands(TMainForm& form) : form_(form) {}
+
+  bool Run(TCommandParser& parser, const std::string& word, const std::string& rest) override;
+
+ private:
+  struct TEntry;
+  // The one dispatch table: command word (upper case) and its handler.
+  static const TEntry kCommands[];
+
+  // ---- command handlers, one per command word; each takes the rest of its line
+  void CmdError(const std::string& Rest);
+  void CmdMessage(const std::string& Rest);
+  void CmdQuit(const std::string& Rest);
+  void CmdTest(const std::string& Rest);
+  void CmdMkDir(const std::string& Rest);
+  void CmdRmDir(const std::string& Rest);
+  void CmdCp(const std::string& Rest);
+  void CmdRm(const std::string& Rest);
+  void CmdMv(const std::string& Rest);
+  void CmdSet(const std::string& Rest);
+  void CmdRegSet(const std::string& Rest);
+  void CmdExec(const std::string& Rest);
+  void CmdDoSection(const std::string& Rest);
+  void CmdRegWrite(const std::string& Rest);
+  void CmdRegDeleteKey(const std::string& Rest);
+  void CmdPatch2Tlk(const std::string& Rest);
+  void CmdButton(const std::string& Rest);
+  void CmdSetProgressBar(const std::string& Rest);
+  void CmdSetInfoParams(const std::string& Rest);
+  void CmdSetPathParams(const std::string& Rest);
+  void CmdGetPath(const std::string& Rest);
+  void CmdGetFilePath(const std::string& Rest);
+  void CmdForeach(const std::string& Rest);
+  void CmdCd(const std::string& Rest);
+  void CmdAsk4Vars(const std::string& Rest);
+  void CmdGetFileDate(const std::string& Rest);
+  void CmdSetFileDate(const std::string& Rest);
+
+  // ---- what the handlers use
+  TMainForm& Form() { return form_; }
+  // The parser running the current command.
+  TCommandParser& Parser() { return *parser_; }
+  void RunSection(const std::string& name) { Parser().RunSection(name); }
+  void ExecuteCommand(const std::string& line) { Parser().ExecuteCommand(line); }
+  static std::string Expand(const std::string& text) { return TCommandParser::Expand(text); }
+  static std::string NextWord(std::string& text) { return TCommandParser::NextWord(text); }
+  static std::string ExtractWord(std::string& text, const std::string& delimiters) {
+    return TCommandParser::ExtractWord(text, delimiters);
+  }
+
+  TMainForm& form_;
+  TCommandParser* parser_ = nullptr;
+};
