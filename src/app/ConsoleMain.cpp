@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/CommandParser.h"
 #include "app/ProgramStores.h"
-#include "commands/ScriptCommands.h"
-#include "engine/Startup.h"
-#include "base/Text.h"
 #include "base/CodePage.h"
+#include "base/Text.h"
+#include "commands/ScriptCommands.h"
 #include "desktop/console/ConsoleAskDialog.h"
 #include "desktop/console/ConsoleDesktop.h"
+#include "engine/CommandParser.h"
+#include "engine/Startup.h"
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
 

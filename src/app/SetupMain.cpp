@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/ProgramStores.h"
-#include "commands/ScriptCommands.h"
-#include "engine/Startup.h"
 #include "base/CodePage.h"
+#include "commands/ScriptCommands.h"
 #include "desktop/fltk/FltkDesktop.h"
+#include "engine/Startup.h"
 #include "ui/MainForm.h"
 
 int main(int argc, char** argv) {

@@ -3,24 +3,24 @@
 #include "base/ScriptError.h"
 #include "base/Text.h"
 
-TStringList SplitLines(std::string_view data) {
-  size_t nul = data.find('\0');
-  if (nul != std::string_view::npos) data = data.substr(0, nul);
-  TStringList lines;
+std::vector<std::string_view> SplitLineViews(std::string_view text, TLineRules rules) {
+  if (rules.nulEndsText) text = text.substr(0, text.find('\0'));
+  std::vector<std::string_view> lines;
   size_t start = 0;
-  size_t i = 0;
-  while (i < data.size()) {
-    char c = data[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(data.substr(start, i - start));
-      if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
+  for (;;) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      if (start < text.size() || rules.lineEndOpensLine) lines.push_back(text.substr(start));
+      return lines;
     }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  if (start < data.size()) lines.emplace_back(data.substr(start));
-  return lines;
+}
+
+TStringList SplitLines(std::string_view data) {
+  std::vector<std::string_view> views = SplitLineViews(data);
+  return TStringList(views.begin(), views.end());
 }
 
 int IndexOfText(const TStringList& list, std::string_view text) {

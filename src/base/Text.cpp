@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "base/ScriptError.h"
 #include "base/CodePage.h"
+#include "base/ScriptError.h"
 
 namespace text {
 

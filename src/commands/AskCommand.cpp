@@ -1,9 +1,9 @@
 // ASK4VARS: asks for several variables at once in a modal dialog described
 // by the rest of the line.
 
+#include "base/Text.h"
 #include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
-#include "base/Text.h"
 #include "ui/AskForm.h"
 #include "ui/MainForm.h"
 

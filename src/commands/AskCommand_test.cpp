@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ScriptFixture.h"
 #include "support/PictureFiles.h"
+#include "support/ScriptFixture.h"
 #include "ui/AskForm.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
 #include "base/Text.h"
+#include "commands/ScriptCommands.h"
 #include "os/FileSystem.h"
 #include "ui/MainForm.h"
 

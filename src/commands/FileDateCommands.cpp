@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "commands/ScriptCommands.h"
+#include "base/RegionalDates.h"
 #include "base/ScriptError.h"
+#include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
 #include "os/FileDates.h"
-#include "base/RegionalDates.h"
 #include "ui/MainForm.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The commands with which a script steers itself: ERROR, MESSAGE, QUIT, TEST,
 // SET, DOSECTION and FOREACH.
 
-#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
-#include "engine/StringParams.h"
 #include "base/Text.h"
+#include "commands/ScriptCommands.h"
+#include "engine/StringParams.h"
 #include "os/FileSystem.h"
 #include "ui/MainForm.h"
 

@@ -1,8 +1,8 @@
 // EXEC: starts a program or opens a document through the desktop shell,
 // without waiting. Parameters come from _CMD_PARAMS.
 
-#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
+#include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
 #include "os/Shell.h"
 

@@ -1,9 +1,9 @@
 // PATCH2TLK patch [source] target: loads a patch file into the patch store and
 // writes the target talk table from the source (if any) and every patch loaded so far.
 
+#include "base/Text.h"
 #include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
-#include "base/Text.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
 #include "ui/MainForm.h"

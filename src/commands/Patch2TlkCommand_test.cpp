@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/ScriptError.h"
 #include "commands/ScriptCommands.h"
 #include "engine/CommandParser.h"
-#include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "os/FileSystem.h"
 #include "support/RecordingDesktop.h"
+#include "support/TlkTables.h"
 #include "tlk/PatchLoader.h"
-#include "tlk/TlkTestSupport.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -49,7 +49,7 @@ class Patch2TlkCommandTest : public ::testing::Test {
     return t.entries.size() > 1 ? t.entries[1] : tlktest::TWrittenTable::Entry{};
   }
 
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
   TScriptCommands commands{form};

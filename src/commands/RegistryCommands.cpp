@@ -2,10 +2,10 @@
 // command names its place by one path: a root name, then the key path, then
 // (for values) the value name after the last "\" or "/".
 
-#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
-#include "engine/StringParams.h"
 #include "base/Text.h"
+#include "commands/ScriptCommands.h"
+#include "engine/StringParams.h"
 #include "os/Registry.h"
 
 namespace {

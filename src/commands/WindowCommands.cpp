@@ -4,10 +4,10 @@
 #include <array>
 #include <exception>
 
-#include "commands/ScriptCommands.h"
 #include "base/ScriptError.h"
-#include "engine/StringParams.h"
 #include "base/Text.h"
+#include "commands/ScriptCommands.h"
+#include "engine/StringParams.h"
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
 

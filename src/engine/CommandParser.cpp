@@ -1,8 +1,8 @@
 #include "engine/CommandParser.h"
 
 #include "base/ScriptError.h"
-#include "engine/StringParams.h"
 #include "base/Text.h"
+#include "engine/StringParams.h"
 
 namespace {
 

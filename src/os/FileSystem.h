@@ -39,10 +39,6 @@ enum WinError : int {
 // the component is "." or "..".
 std::string NativePath(std::string_view ansiPath);
 
-// Drops what the resolver remembers of a folder's entries. Never needed for
-// correctness (the resolver sees every change); it only frees the memory.
-void ForgetDirectoryListing(const std::string& nativeDir);
-
 bool DirectoryExists(std::string_view ansiPath);
 // True when the first entry a search for the name finds is not a directory
 // (so a pattern with wildcards counts too).
@@ -61,7 +57,6 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Current directory; 0 on success, else the code of the I/O error.
 int SetCurrentDir(std::string_view ansiPath);
-std::string GetCurrentDir();
 
 // Creates exactly one folder, whose parent must exist. 0 on success, else the
 // code of the I/O error: a missing parent gives 3, an existing name 183.
@@ -92,9 +87,6 @@ CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget
 
 // Whole-file read. Raises "Cannot open file %s" or "Stream read error".
 std::string ReadWholeFile(std::string_view ansiPath);
-
-// True when both names lead to the same existing file.
-bool SameFile(std::string_view ansiA, std::string_view ansiB);
 
 // A file opened for reading. Closed by the destructor.
 class TInputFile {
@@ -134,7 +126,6 @@ class TReplacingFile {
 
   bool Write(const void* data, size_t size);  // at the current position
   bool WriteAt(int64_t offset, const void* data, size_t size);
-  bool Seek(int64_t offset);
   // Moves the complete file into place, replacing an existing target.
   bool Commit();
   // Moves the complete file into place only if the target does not exist.

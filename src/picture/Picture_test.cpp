@@ -1,28 +1,17 @@
 #include "picture/Picture.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "base/ScriptError.h"
 #include "support/PictureFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class PictureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/setup-picture-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
   static std::string ErrorOf(const std::string& name) {
     try {
       TPicture::LoadFromFile(name);
@@ -31,7 +20,7 @@ class PictureTest : public ::testing::Test {
     }
     return "(loaded)";
   }
-  std::filesystem::path dir, old;
+  TTempFolder temp;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/ScriptError.h"
-#include "tlk/TlkTestSupport.h"
+#include "support/TlkTables.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ Stored Contents(const TPatchLoader& store) {
 }
 
 Stored LoadFromFile(const std::string& content) {
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   tlktest::WriteFile("patch.txt", content);
   TPatchLoader store;
   store.LoadPatch("patch.txt");
@@ -76,7 +76,7 @@ TEST(PatchLoaderTest, BadHeaderNumbersRaiseTheConversionError) {
       {">2147483648\nx", "'2147483648' is not a valid integer value"},
   };
   for (const auto& c : cases) {
-    tlktest::TTempFolder folder;
+    TTempFolder folder;
     tlktest::WriteFile("patch.txt", c.file);
     TPatchLoader store;
     EXPECT_EQ(ErrorOf([&] { store.LoadPatch("patch.txt"); }), c.message) << c.file;
@@ -84,7 +84,7 @@ TEST(PatchLoaderTest, BadHeaderNumbersRaiseTheConversionError) {
 }
 
 TEST(PatchLoaderTest, EntriesBeforeABadHeaderStayAndAreFound) {
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   tlktest::WriteFile("bad.txt", ">9\nnine\n>3\nthree\n>oops\nlost");
   TPatchLoader store;
   EXPECT_EQ(ErrorOf([&] { store.LoadPatch("bad.txt"); }), "'oops' is not a valid integer value");
@@ -94,7 +94,7 @@ TEST(PatchLoaderTest, EntriesBeforeABadHeaderStayAndAreFound) {
 }
 
 TEST(PatchLoaderTest, MissingFileRaisesOpenErrorAndKeepsTheStore) {
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   tlktest::WriteFile("a.txt", ">1\none");
   TPatchLoader store;
   store.LoadPatch("a.txt");
@@ -105,7 +105,7 @@ TEST(PatchLoaderTest, MissingFileRaisesOpenErrorAndKeepsTheStore) {
 }
 
 TEST(PatchLoaderTest, LoadsAccumulateAndTheLastLoadedOfEqualNumbersWins) {
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   tlktest::WriteFile("base.txt", ">1\nbase one\n>5\nbase five\n>9\nbase nine");
   tlktest::WriteFile("fix.txt", ">5\nfixed five\n>7\nseven");
   TPatchLoader store;
@@ -125,7 +125,7 @@ TEST(PatchLoaderTest, LoadsAccumulateAndTheLastLoadedOfEqualNumbersWins) {
 
 TEST(PatchLoaderTest, DuplicatesWithinOneFileAndAtTheEndsOfTheStore) {
   // The last of equal numbers wins wherever the run of equals lies.
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   tlktest::WriteFile("p.txt", ">1\na\n>1\nb\n>2\nc\n>3\nd\n>3\ne\n>3\nf");
   TPatchLoader store;
   store.LoadPatch("p.txt");
@@ -135,7 +135,7 @@ TEST(PatchLoaderTest, DuplicatesWithinOneFileAndAtTheEndsOfTheStore) {
 }
 
 TEST(PatchLoaderTest, FindTextOutsideTheStoredNumbersIsEmpty) {
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   TPatchLoader empty;
   EXPECT_EQ(empty.FindText(0), "");
 
@@ -156,7 +156,7 @@ TEST(PatchLoaderTest, FindTextOutsideTheStoredNumbersIsEmpty) {
 }
 
 TEST(PatchLoaderTest, EveryStoredNumberIsFoundInALargeStore) {
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   std::string file;
   for (int n = 2999; n >= 0; --n) file += ">" + std::to_string(n * 3) + "\ntext " + std::to_string(n) + "\n";
   tlktest::WriteFile("big.txt", file);

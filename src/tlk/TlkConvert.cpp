@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/ScriptError.h"
-#include "engine/StringParams.h"
 #include "base/Text.h"
+#include "engine/StringParams.h"
 #include "os/FileSpace.h"
 #include "os/FileSystem.h"
 #include "os/PieceWrite.h"

@@ -10,8 +10,8 @@
 #include "engine/StringParams.h"
 #include "os/FileSystem.h"
 #include "support/RecordingDesktop.h"
+#include "support/TlkTables.h"
 #include "tlk/PatchLoader.h"
-#include "tlk/TlkTestSupport.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -70,7 +70,7 @@ class TlkConvertTest : public ::testing::Test {
     return "(no error)";
   }
 
-  tlktest::TTempFolder folder;
+  TTempFolder folder;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
 };

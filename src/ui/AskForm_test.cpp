@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/ScriptError.h"
-#include "support/ScriptFixture.h"
 #include "support/PictureFiles.h"
+#include "support/ScriptFixture.h"
 
 using AskFormTest = ScriptFixture;
 

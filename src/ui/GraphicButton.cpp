@@ -1,8 +1,8 @@
 #include "ui/GraphicButton.h"
 
-#include "engine/CommandParser.h"
 #include "base/ScriptError.h"
 #include "base/Text.h"
+#include "engine/CommandParser.h"
 
 void TGraphicButton::LoadStateImage(int index, const std::string& fileName) {
   if (index < 1 || index > 4) throw ScriptError("Neplatny index obrazku tlacitka.");

@@ -1,10 +1,10 @@
 #include "ui/MainForm.h"
 
-#include "engine/CommandParser.h"
 #include "base/ScriptError.h"
+#include "base/Text.h"
+#include "engine/CommandParser.h"
 #include "engine/Startup.h"
 #include "engine/StringParams.h"
-#include "base/Text.h"
 #include "os/FileSystem.h"
 #include "ui/GraphicButton.h"
 

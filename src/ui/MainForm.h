@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/StringList.h"
-#include "ui/Desktop.h"
 #include "ui/Controls.h"
+#include "ui/Desktop.h"
 #include "ui/Form.h"
 
 class TCommandParser;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/StringParams.h"
-#include "ui/Desktop.h"
 #include "tlk/PatchLoader.h"
+#include "ui/Desktop.h"
 
 class TRecordingDesktop : public TDesktop {
  public:

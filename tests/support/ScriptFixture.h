@@ -3,36 +3,30 @@
 // recording desktop, inside a fresh temporary folder.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "commands/ScriptCommands.h"
-#include "engine/CommandParser.h"
 #include "base/ScriptError.h"
 #include "base/StringList.h"
+#include "commands/ScriptCommands.h"
+#include "engine/CommandParser.h"
 #include "engine/StringParams.h"
 #include "support/RecordingDesktop.h"
+#include "support/TempFolder.h"
 #include "ui/MainForm.h"
 
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramStores();
-    char tmpl[] = "/tmp/setup-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    oldDir = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    temp = std::make_unique<TTempFolder>();
+    dir = temp->Path();
   }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { temp.reset(); }
 
   // Lines are given with "\n" between them.
   void Load(const std::string& script) {
@@ -53,7 +47,8 @@ class ScriptFixture : public ::testing::Test {
     std::ofstream(dir / name, std::ios::binary) << content;
   }
 
-  std::filesystem::path dir, oldDir;
+  std::unique_ptr<TTempFolder> temp;
+  std::filesystem::path dir;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
   TScriptCommands commands{form};

@@ -1,7 +1,7 @@
 #include "desktop/console/ConsoleDesktop.h"
 
-#include "base/Text.h"
 #include "base/CodePage.h"
+#include "base/Text.h"
 
 std::string TConsoleOutput::JsonString(const std::string& ansi) {
   std::string utf8 = codepage::AnsiToUtf8(ansi);

@@ -74,3 +74,8 @@ TFltkFont FltkFontFor(const TFontModel& font) {
 }
 
 void SetFltkFont(const TFltkFont& font) { fl_font(font.Face, font.PixelSize); }
+
+int MeasureAnsi(const std::string& ansi) {
+  std::string utf8 = codepage::AnsiToUtf8(ansi);
+  return static_cast<int>(fl_width(utf8.c_str(), static_cast<int>(utf8.size())) + 0.5);
+}

@@ -4,6 +4,8 @@
 
 #include <FL/Enumerations.H>
 
+#include <string>
+
 #include "ui/Controls.h"
 
 struct TFltkFont {
@@ -18,3 +20,6 @@ TFltkFont FltkFontFor(const TFontModel& font);
 
 // Makes the font current for measuring and drawing.
 void SetFltkFont(const TFltkFont& font);
+
+// The width in pixels of an ANSI text in the current font.
+int MeasureAnsi(const std::string& ansi);

@@ -11,11 +11,6 @@
 
 namespace {
 
-int MeasureAnsi(const std::string& ansi) {
-  std::string utf8 = codepage::AnsiToUtf8(ansi);
-  return static_cast<int>(fl_width(utf8.c_str(), static_cast<int>(utf8.size())) + 0.5);
-}
-
 // Needs the label's font to be current.
 std::vector<std::string> ShownLines(const TLabelModel& label) {
   return LayoutTextLines(label.Caption, label.WordWrap ? std::max(label.Width, 1) : 0, MeasureAnsi);

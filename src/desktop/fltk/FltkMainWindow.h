@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "desktop/fltk/FltkPictureCache.h"
-#include "ui/Controls.h"
 #include "ui/ButtonRouter.h"
+#include "ui/Controls.h"
 
 class TMainForm;
 

@@ -11,6 +11,7 @@
 
 #include "base/CodePage.h"
 #include "desktop/fltk/FltkDialogs.h"
+#include "desktop/fltk/FltkFonts.h"
 #include "desktop/fltk/TextLines.h"
 
 namespace {
@@ -23,11 +24,6 @@ constexpr int kMaxTextWidth = 480;
 constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonStrip = 46;
-
-int MeasureAnsi(const std::string& ansi) {
-  std::string utf8 = codepage::AnsiToUtf8(ansi);
-  return static_cast<int>(fl_width(utf8.c_str(), static_cast<int>(utf8.size())) + 0.5);
-}
 
 // The text, drawn as given: no symbol or shortcut characters.
 class TMessageText : public Fl_Widget {

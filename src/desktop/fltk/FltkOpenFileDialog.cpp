@@ -16,8 +16,8 @@
 
 #include "base/CodePage.h"
 #include "desktop/fltk/FileFilter.h"
-#include "os/FileSystem.h"
 #include "desktop/fltk/FltkDialogs.h"
+#include "os/FileSystem.h"
 
 namespace fs = std::filesystem;
 

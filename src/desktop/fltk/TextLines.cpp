@@ -1,17 +1,10 @@
 #include "desktop/fltk/TextLines.h"
 
+#include "base/StringList.h"
+
 std::vector<std::string> SplitTextLines(const std::string& text) {
-  std::vector<std::string> lines(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.emplace_back();
-    } else {
-      lines.back() += c;
-    }
-  }
-  return lines;
+  std::vector<std::string_view> views = SplitLineViews(text, {.nulEndsText = false, .lineEndOpensLine = true});
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string ExpandTabs(const std::string& line) {

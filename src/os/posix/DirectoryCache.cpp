@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "base/Text.h"
 #include "base/CodePage.h"
+#include "base/Text.h"
 
 #if defined(__linux__)
 #include <sys/inotify.h>
@@ -98,15 +98,6 @@ class TListingCache {
     return kept->second.listing.Find(ansiName);
   }
 
-  void Forget(const std::string& nativeDir) {
-    FolderId id;
-    if (fd_ < 0 || !IdOf(nativeDir, id)) return;
-    auto kept = folders_.find(id);
-    if (kept == folders_.end()) return;
-    Unwatch(kept->second.watch);
-    folders_.erase(kept);
-  }
-
   TListingCache(const TListingCache&) = delete;
   TListingCache& operator=(const TListingCache&) = delete;
 
@@ -153,11 +144,6 @@ class TListingCache {
     folders_.emplace(id, std::move(folder));
     ApplyEvents();  // may drop the folder again (lost events, folder deleted)
     return folders_.find(id);
-  }
-
-  void Unwatch(int watch) {
-    ::inotify_rm_watch(fd_, watch);
-    byWatch_.erase(watch);
   }
 
   void DropAll() {
@@ -214,8 +200,6 @@ std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::strin
   return TListingCache::Instance().Find(nativeDir, ansiName);
 }
 
-void ForgetListing(const std::string& nativeDir) { TListingCache::Instance().Forget(nativeDir); }
-
 #else  // no change notification: every look-up reads the folder
 
 }  // namespace
@@ -223,8 +207,6 @@ void ForgetListing(const std::string& nativeDir) { TListingCache::Instance().For
 std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& ansiName) {
   return FindUncached(nativeDir, ansiName);
 }
-
-void ForgetListing(const std::string&) {}
 
 #endif
 

@@ -14,7 +14,4 @@ namespace fsys::detail {
 // several do; empty when there is none or the folder cannot be listed.
 std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& ansiName);
 
-// Drops the listing of a folder, if one is kept.
-void ForgetListing(const std::string& nativeDir);
-
 }  // namespace fsys::detail

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "base/Text.h"
 #include "base/CodePage.h"
+#include "base/Text.h"
 #include "os/FileSystem.h"
 #include "os/posix/FileTransfer.h"
 #include "os/posix/NativeNames.h"

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
+#include "base/CodePage.h"
 #include "base/ScriptError.h"
 #include "base/Text.h"
-#include "base/CodePage.h"
 #include "os/posix/DirectoryCache.h"
 #include "os/posix/NativeNames.h"
 #include "os/posix/SystemErrors.h"
@@ -106,8 +105,6 @@ bool IsDirectory(const std::string& native) {
 }
 
 }  // namespace
-
-void ForgetDirectoryListing(const std::string& nativeDir) { detail::ForgetListing(nativeDir); }
 
 std::string NativePath(std::string_view ansiPath) {
   std::string plain = codepage::AnsiToUtf8(ansiPath);
@@ -231,12 +228,6 @@ int SetCurrentDir(std::string_view ansiPath) {
   return ErrnoToWinError(err);
 }
 
-std::string GetCurrentDir() {
-  char buf[PATH_MAX];
-  if (!::getcwd(buf, sizeof buf)) return std::string();
-  return codepage::Utf8ToAnsi(buf);
-}
-
 int MakeFolder(std::string_view ansiPath) {
   std::string native = NativePath(ansiPath);
   if (native.empty()) return kErrorPathNotFound;
@@ -275,12 +266,6 @@ std::string ReadWholeFile(std::string_view ansiPath) {
     data.append(buf, static_cast<size_t>(got));
   }
   return data;
-}
-
-bool SameFile(std::string_view ansiA, std::string_view ansiB) {
-  struct stat a, b;
-  if (::stat(NativePath(ansiA).c_str(), &a) != 0 || ::stat(NativePath(ansiB).c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace fsys

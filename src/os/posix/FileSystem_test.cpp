@@ -17,6 +17,7 @@
 #include "os/posix/FileTransfer.h"
 #include "os/posix/SystemErrors.h"
 #include "support/EffectiveUser.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +25,6 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/setup-fs-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    oldDir = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(oldDir);
-    fs::remove_all(dir);
-  }
-
   static void Write(const fs::path& name, const std::string& content) {
     std::ofstream(name, std::ios::binary) << content;
   }
@@ -54,7 +43,8 @@ class FileSystemTest : public ::testing::Test {
   // Runs a shell command: a change made by another program.
   static void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
-  fs::path dir, oldDir;
+  TTempFolder temp;
+  fs::path dir = temp.Path();
 };
 
 // Opens a folder to every user (for TAsNobody).

@@ -21,10 +21,10 @@
 #include <functional>
 #include <optional>
 
-#include "base/ScriptError.h"
 #include "base/CodePage.h"
-#include "os/Registry.h"
+#include "base/ScriptError.h"
 #include "os/posix/RegistryStore.h"
+#include "os/Registry.h"
 
 namespace {
 
@@ -164,7 +164,11 @@ void RemoveStaleTempFiles(const std::string& path) {
 }
 
 // Writes the text beside the store, flushes it to the disk and moves it into
-// place; the old store stays whole until the rename.
+// place; the old store stays whole until the rename. Flushed, unlike the
+// installer's other files (TReplacingFile::Commit): this file is the only copy
+// of every installation's settings and is small, so a crash must not leave it
+// empty. Its own temporary names (rather than TReplacingFile's) let the next
+// writer find and remove those of a writer that died.
 bool ReplaceStore(const std::string& path, const std::string& content) {
   std::string folder = FolderOf(path);
   std::string temp = folder + "/" + TempPrefix(path) + "XXXXXX";

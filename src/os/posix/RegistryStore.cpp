@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ScriptError.h"
+#include "base/StringList.h"
 #include "base/Text.h"
 
 namespace {
@@ -48,22 +49,6 @@ bool ParseHex(std::string_view digits, size_t maxDigits, uint32_t& value) {
   return true;
 }
 
-// Lines at CR LF, a lone CR or a lone LF; NUL bytes are kept so that they can be refused.
-std::vector<std::string_view> SplitTextLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-  }
-  return lines;
-}
-
 bool FindRoot(std::string_view name, TRegistryRoot& root) {
   for (int i = 0; i < kRegistryRootCount; ++i)
     if (text::SameTextAnsi(name, kRegistryRootNames[i])) {
@@ -76,7 +61,7 @@ bool FindRoot(std::string_view name, TRegistryRoot& root) {
 // Reads the text form line by line into a store.
 class TStoreReader {
  public:
-  TStoreReader(std::string_view text, TRegistryStore& store) : lines_(SplitTextLines(text)), store_(store) {}
+  TStoreReader(std::string_view text, TRegistryStore& store) : lines_(SplitLineViews(text, {.nulEndsText = false})), store_(store) {}
 
   void Read() {
     bool headerSeen = false;

@@ -13,9 +13,10 @@
 #include <sstream>
 
 #include "base/ScriptError.h"
-#include "os/Registry.h"
 #include "os/posix/RegistryStore.h"
+#include "os/Registry.h"
 #include "support/EnvironmentVariable.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -54,16 +55,11 @@ std::vector<std::string> TempFilesIn(const fs::path& folder) {
 
 class RegistryFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/setup-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    store = dir / "store" / "registry.reg";
-    storeVariable.Set(store);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { storeVariable.Set(store); }
 
-  fs::path dir, store;
+  TTempFolder temp;
+  fs::path dir = temp.Path();
+  fs::path store = dir / "store" / "registry.reg";
   TEnvironmentVariable storeVariable{"SETUP_REGISTRY_FILE"};
 };
 

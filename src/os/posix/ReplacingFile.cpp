@@ -140,8 +140,6 @@ bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
   return true;
 }
 
-bool TReplacingFile::Seek(int64_t offset) { return ::lseek(handle_, offset, SEEK_SET) == offset; }
-
 bool TReplacingFile::Close() {
   if (handle_ < 0) return true;
   int fd = handle_;
@@ -150,6 +148,13 @@ bool TReplacingFile::Close() {
   return ::close(fd) == 0;
 }
 
+// No fsync before the rename, on purpose: the files an installation writes
+// can be written again by running it again, and flushing every file would
+// wait for the disk once per file when an add-on copies thousands. A crash may
+// then leave an empty or partial target where the old one was. The registry
+// store is the other way round (os/posix/Registry.cpp): it is the only copy
+// of what every installation wrote, so its replacement is flushed, and the
+// folder after the rename.
 bool TReplacingFile::Commit() {
   if (committed_) return true;
   if (tempPath_.empty()) {

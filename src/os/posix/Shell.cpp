@@ -24,8 +24,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "base/Text.h"
 #include "base/CodePage.h"
+#include "base/Text.h"
 #include "os/FileSystem.h"
 #include "os/Shell.h"
 

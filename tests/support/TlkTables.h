@@ -1,12 +1,9 @@
 #pragma once
-// Helpers for the talk-table tests: a temporary working folder, source tables
-// built byte by byte, and a reader that takes a written table apart. They
+// Helpers for the talk-table tests: source tables built byte by byte, and a reader that takes a written table apart. They
 // encode the layout on their own so that the tests check the writer against
 // the format rather than against itself.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,33 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace tlktest {
-
-// Makes a fresh folder current for the test's lifetime.
-class TTempFolder {
- public:
-  TTempFolder() {
-    char pattern[] = "/tmp/tlk-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-    std::filesystem::current_path(path_);
-  }
-  ~TTempFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  // Names in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
 
 inline void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
