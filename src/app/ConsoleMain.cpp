@@ -18,6 +18,7 @@
 #include "desktop/console/ConsoleDesktop.h"
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
+#include "os/SystemServices.h"
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
   }
 
   CreateProgramStores();
+  TRealSystemServices services;
   TConsoleOutput output(stdout, json);
   TConsoleDesktop desktop(output, std::move(answers));
   std::string title = ApplicationTitleFromProgram(argv[0]);
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
     TMainForm form(desktop, title);
-    bool running = form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form)); });
+    bool running = form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form, services)); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
       TGraphicButton* target = nullptr;
       for (auto& b : form.Buttons)

@@ -11,10 +11,12 @@
 #include "commands/ScriptCommands.h"
 #include "desktop/fltk/FltkDesktop.h"
 #include "engine/Startup.h"
+#include "os/SystemServices.h"
 #include "ui/MainForm.h"
 
 int main(int argc, char** argv) {
   CreateProgramStores();
+  TRealSystemServices services;
   TFltkDesktop desktop;
   TMainForm form(desktop, ApplicationTitleFromProgram(argc > 0 ? argv[0] : "setup"));
 
@@ -22,6 +24,6 @@ int main(int argc, char** argv) {
   // run; a QUIT in it ends the program before the window is ever shown.
   std::vector<std::string> args;
   if (argc > 1) args.push_back(codepage::Utf8ToAnsi(argv[1]));
-  if (form.HandleEvent([&] { form.FormCreate(args, std::make_unique<TScriptCommands>(form)); })) desktop.RunMainWindow(form);
+  if (form.HandleEvent([&] { form.FormCreate(args, std::make_unique<TScriptCommands>(form, services)); })) desktop.RunMainWindow(form);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
 #include "os/Shell.h"
+#include "os/SystemServices.h"
 
 namespace {
 
@@ -33,6 +34,6 @@ const char* RefusalText(unsigned result) {
 void TScriptCommands::CmdExec(const std::string& Rest) {
   std::string file = Expand(Rest);
   std::string parameters = Expand(GlobalParams().GetParam("_CMD_PARAMS", ""));
-  int result = shell::ShellOpen(file, parameters);
+  int result = Services().ShellOpen(file, parameters);
   if (const char* refusal = RefusalText(static_cast<unsigned>(result))) throw ScriptError(refusal + file + ")");
 }

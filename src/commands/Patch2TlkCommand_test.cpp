@@ -5,6 +5,7 @@
 #include "engine/CommandParser.h"
 #include "engine/StringParams.h"
 #include "os/FileSystem.h"
+#include "support/FakeSystemServices.h"
 #include "support/RecordingDesktop.h"
 #include "support/TlkTables.h"
 #include "tlk/PatchLoader.h"
@@ -52,7 +53,8 @@ class Patch2TlkCommandTest : public ::testing::Test {
   TTempFolder folder;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
-  TScriptCommands commands{form};
+  TFakeSystemServices fakes;
+  TScriptCommands commands{form, fakes};
   TStringList lines;
 };
 

@@ -1,12 +1,15 @@
-// REGSET, REGWRITE and REGDELETEKEY: string values of the registry. Each
+// REGSET, REGWRITE and REGDELETEKEY: string values of the registry-> Each
 // command names its place by one path: a root name, then the key path, then
 // (for values) the value name after the last "\" or "/".
+
+#include <memory>
 
 #include "base/ScriptError.h"
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
 #include "os/Registry.h"
+#include "os/SystemServices.h"
 
 namespace {
 
@@ -54,11 +57,11 @@ void TScriptCommands::CmdRegSet(const std::string& Rest) {
   std::string name = text::UpperAscii(Expand(NextWord(rest)));
   std::string path = Expand(rest);
   std::string rootName = ExtractWord(path, "\\/");
-  TRegistry registry;
-  registry.SelectRoot(RootByName(rootName));
+  std::unique_ptr<TRegistry> registry = Services().OpenRegistry();
+  registry->SelectRoot(RootByName(rootName));
   TValuePlace place = SplitValuePath(path);
   std::string value;
-  if (registry.OpenKeyReadOnly(place.keyPath)) value = registry.ReadString(place.valueName);
+  if (registry->OpenKeyReadOnly(place.keyPath)) value = registry->ReadString(place.valueName);
   if (value.empty())
     ApplyEmptyRule(name);
   else
@@ -70,20 +73,20 @@ void TScriptCommands::CmdRegWrite(const std::string& Rest) {
   std::string value = Expand(NextWord(rest));
   std::string path = Expand(rest);
   std::string rootName = ExtractWord(path, "\\/");
-  TRegistry registry;
-  registry.SelectRoot(RootByName(rootName));
+  std::unique_ptr<TRegistry> registry = Services().OpenRegistry();
+  registry->SelectRoot(RootByName(rootName));
   TValuePlace place = SplitValuePath(path);
   // A key that can be neither opened nor created gets nothing, silently.
-  if (registry.OpenKey(place.keyPath)) registry.WriteString(place.valueName, value);
+  if (registry->OpenKey(place.keyPath)) registry->WriteString(place.valueName, value);
 }
 
 void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
   std::string path = Expand(Rest);
   std::string rootName = ExtractWord(path, "\\/");
-  TRegistry registry;
-  registry.SelectRoot(RootByName(rootName));
+  std::unique_ptr<TRegistry> registry = Services().OpenRegistry();
+  registry->SelectRoot(RootByName(rootName));
   std::string keyPath = KeyPathOf(path);
   // Only keys below the root are deleted; an empty key path does nothing.
   // Whether the deletion happened is not looked at.
-  if (!keyPath.empty()) registry.DeleteKey(keyPath);
+  if (!keyPath.empty()) registry->DeleteKey(keyPath);
 }

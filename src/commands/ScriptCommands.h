@@ -10,10 +10,12 @@
 #include "engine/CommandSet.h"
 
 class TMainForm;
+class TSystemServices;
 
 class TScriptCommands : public TCommandSet {
  public:
-  explicit TScriptCommands(TMainForm& form) : form_(form) {}
+  // The services are borrowed: the system's own in the programs, fakes in tests.
+  TScriptCommands(TMainForm& form, TSystemServices& services) : form_(form), services_(services) {}
 
   bool Run(TCommandParser& parser, const std::string& word, const std::string& rest) override;
 
@@ -53,6 +55,7 @@ class TScriptCommands : public TCommandSet {
 
   // ---- what the handlers use
   TMainForm& Form() { return form_; }
+  TSystemServices& Services() { return services_; }
   // The parser running the current command.
   TCommandParser& Parser() { return *parser_; }
   void RunSection(const std::string& name) { Parser().RunSection(name); }
@@ -64,5 +67,6 @@ class TScriptCommands : public TCommandSet {
   }
 
   TMainForm& form_;
+  TSystemServices& services_;
   TCommandParser* parser_ = nullptr;
 };

@@ -2,7 +2,8 @@
 // The registry as the registry commands see it: six separate roots, keys
 // named by paths with "\" between names (letter case ignored), and string
 // values under them. One TRegistry serves one command: it opens at most one
-// key at a time and closes it when destroyed.
+// key at a time and closes it when destroyed. Commands get one from
+// TSystemServices (os/SystemServices.h).
 
 #include <memory>
 #include <string>
@@ -16,37 +17,35 @@ extern const char* const kRegistryRootNames[kRegistryRootCount];
 
 class TRegistry {
  public:
-  // Starts on HKEY_CURRENT_USER with no key open.
-  TRegistry();
-  ~TRegistry();
+  TRegistry() = default;
+  virtual ~TRegistry() = default;
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
   // Selects a root and closes any open key.
-  void SelectRoot(TRegistryRoot root);
+  virtual void SelectRoot(TRegistryRoot root) = 0;
 
   // Opens an existing key for reading; an empty path opens the root itself.
   // False when the key does not exist or its path is not a valid key path.
-  bool OpenKeyReadOnly(const std::string& keyPath);
+  virtual bool OpenKeyReadOnly(const std::string& keyPath) = 0;
   // Opens a key for writing; keys missing along the path are created by the
   // first write. False when the path cannot name a key.
-  bool OpenKey(const std::string& keyPath);
+  virtual bool OpenKey(const std::string& keyPath) = 0;
 
   // The open key's value as text, cut at its first NUL. A missing or empty
   // value reads as "". Raises "Invalid data type for '%s'" for a value that
   // is not a string.
-  std::string ReadString(const std::string& valueName);
+  virtual std::string ReadString(const std::string& valueName) = 0;
   // Stores a string value under the open key, replacing a value of any kind.
   // Raises "Failed to set data for '%s'" when the write is refused.
-  void WriteString(const std::string& valueName, const std::string& value);
+  virtual void WriteString(const std::string& valueName, const std::string& value) = 0;
 
   // Deletes a key below the root with all its subkeys and values. False when
   // nothing was deleted; the root itself is never deleted.
-  bool DeleteKey(const std::string& keyPath);
+  virtual bool DeleteKey(const std::string& keyPath) = 0;
 
-  void CloseKey();
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  virtual void CloseKey() = 0;
 };
+
+// The system's registry, on HKEY_CURRENT_USER with no key open.
+std::unique_ptr<TRegistry> OpenSystemRegistry();

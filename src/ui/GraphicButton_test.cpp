@@ -119,7 +119,7 @@ TEST_F(GraphicButtonTest, ClickRunsTheSectionWhileThePressedPictureShows) {
     }
   } watching;
   TMainForm owner(watching, "Setup");
-  TScriptCommands ownCommands(owner);
+  TScriptCommands ownCommands(owner, fakes);
   TCommandParser ownParser(lines, ownCommands);
   TGraphicButton& b = owner.AddButton();
   for (auto& slot : b.StateImages) slot = std::make_shared<const TPicture>(kWidth, kHeight);

@@ -15,6 +15,7 @@
 #include "commands/ScriptCommands.h"
 #include "engine/CommandParser.h"
 #include "engine/StringParams.h"
+#include "support/FakeSystemServices.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempFolder.h"
 #include "ui/MainForm.h"
@@ -31,7 +32,8 @@ class ScriptFixture : public ::testing::Test {
   // Lines are given with "\n" between them.
   void Load(const std::string& script) {
     lines = SplitLines(script);
-    parser = std::make_unique<TCommandParser>(lines, commands);
+    commands = std::make_unique<TScriptCommands>(form, *services);
+    parser = std::make_unique<TCommandParser>(lines, *commands);
   }
   // Runs a section; returns the error text, or "" when it ran through.
   std::string Run(const std::string& section) {
@@ -51,7 +53,11 @@ class ScriptFixture : public ::testing::Test {
   std::filesystem::path dir;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
-  TScriptCommands commands{form};
+  // Commands reach an in-memory registry and a recording shell, unless a
+  // test of the real ones points services at the system's own.
+  TFakeSystemServices fakes;
+  TSystemServices* services = &fakes;
+  std::unique_ptr<TScriptCommands> commands;
   TStringList lines;
   std::unique_ptr<TCommandParser> parser;
 };

@@ -213,51 +213,62 @@ bool UpdateStore(const std::function<bool(TRegistryStore&)>& change) {
   return ReplaceStore(path, store.Serialize());
 }
 
-}  // namespace
+// The registry on the store file: reads see the store as it is when the key
+// is opened; every write and deletion goes to the file at once.
+class TStoreRegistry final : public TRegistry {
+ public:
+  ~TStoreRegistry() override { CloseKey(); }
+  void SelectRoot(TRegistryRoot root) override;
+  bool OpenKeyReadOnly(const std::string& keyPath) override;
+  bool OpenKey(const std::string& keyPath) override;
+  std::string ReadString(const std::string& valueName) override;
+  void WriteString(const std::string& valueName, const std::string& value) override;
+  bool DeleteKey(const std::string& keyPath) override;
+  void CloseKey() override;
 
-struct TRegistry::Impl {
-  TRegistryRoot root = TRegistryRoot::CurrentUser;
-  bool open = false;
-  std::string keyPath;
-  std::optional<TRegistryStore> readView;  // the store as read by OpenKeyReadOnly
+ private:
+  TRegistryRoot root_ = TRegistryRoot::CurrentUser;
+  bool open_ = false;
+  std::string keyPath_;
+  std::optional<TRegistryStore> readView_;  // the store as read by OpenKeyReadOnly
 };
 
-TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
+}  // namespace
 
-TRegistry::~TRegistry() { CloseKey(); }
+std::unique_ptr<TRegistry> OpenSystemRegistry() { return std::make_unique<TStoreRegistry>(); }
 
-void TRegistry::SelectRoot(TRegistryRoot root) {
+void TStoreRegistry::SelectRoot(TRegistryRoot root) {
   CloseKey();
-  impl_->root = root;
+  root_ = root;
 }
 
-void TRegistry::CloseKey() {
-  impl_->open = false;
-  impl_->keyPath.clear();
-  impl_->readView.reset();
+void TStoreRegistry::CloseKey() {
+  open_ = false;
+  keyPath_.clear();
+  readView_.reset();
 }
 
-bool TRegistry::OpenKeyReadOnly(const std::string& keyPath) {
+bool TStoreRegistry::OpenKeyReadOnly(const std::string& keyPath) {
   CloseKey();
   TRegistryStore store = LoadStore(StorePath());
-  if (!store.FindKey(impl_->root, keyPath)) return false;
-  impl_->readView = std::move(store);
-  impl_->keyPath = keyPath;
-  impl_->open = true;
+  if (!store.FindKey(root_, keyPath)) return false;
+  readView_ = std::move(store);
+  keyPath_ = keyPath;
+  open_ = true;
   return true;
 }
 
-bool TRegistry::OpenKey(const std::string& keyPath) {
+bool TStoreRegistry::OpenKey(const std::string& keyPath) {
   CloseKey();
   std::vector<std::string> names;
   if (!SplitKeyPath(keyPath, names)) return false;
-  impl_->keyPath = keyPath;
-  impl_->open = true;
+  keyPath_ = keyPath;
+  open_ = true;
   return true;
 }
 
-std::string TRegistry::ReadString(const std::string& valueName) {
-  const TRegistryKey* key = impl_->readView ? impl_->readView->FindKey(impl_->root, impl_->keyPath) : nullptr;
+std::string TStoreRegistry::ReadString(const std::string& valueName) {
+  const TRegistryKey* key = readView_ ? readView_->FindKey(root_, keyPath_) : nullptr;
   const TRegistryValue* value = key ? key->FindValue(valueName) : nullptr;
   if (!value || value->data.empty()) return "";
   if (value->type != kRegString && value->type != kRegExpandString)
@@ -265,10 +276,10 @@ std::string TRegistry::ReadString(const std::string& valueName) {
   return value->data.substr(0, value->data.find('\0'));
 }
 
-void TRegistry::WriteString(const std::string& valueName, const std::string& value) {
+void TStoreRegistry::WriteString(const std::string& valueName, const std::string& value) {
   bool set = false;
-  bool stored = impl_->open && IsStorableName(valueName) && UpdateStore([&](TRegistryStore& store) {
-                  TRegistryKey* key = store.CreateKey(impl_->root, impl_->keyPath);
+  bool stored = open_ && IsStorableName(valueName) && UpdateStore([&](TRegistryStore& store) {
+                  TRegistryKey* key = store.CreateKey(root_, keyPath_);
                   if (key) key->SetValue(TRegistryValue{valueName, kRegString, value + '\0'});
                   set = key != nullptr;
                   return set;
@@ -276,14 +287,14 @@ void TRegistry::WriteString(const std::string& valueName, const std::string& val
   if (!stored || !set) throw ScriptError("Failed to set data for '" + valueName + "'");
 }
 
-bool TRegistry::DeleteKey(const std::string& keyPath) {
+bool TStoreRegistry::DeleteKey(const std::string& keyPath) {
   std::vector<std::string> names;
   if (!SplitKeyPath(keyPath, names) || names.empty()) return false;
   // Nothing to delete needs no lock and no write.
-  if (!LoadStore(StorePath()).FindKey(impl_->root, keyPath)) return false;
+  if (!LoadStore(StorePath()).FindKey(root_, keyPath)) return false;
   bool deleted = false;
   bool stored = UpdateStore([&](TRegistryStore& store) {
-    deleted = store.DeleteKey(impl_->root, keyPath);
+    deleted = store.DeleteKey(root_, keyPath);
     return deleted;
   });
   return stored && deleted;

@@ -32,18 +32,18 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 void WriteValue(TRegistryRoot root, const std::string& key, const std::string& name, const std::string& value) {
-  TRegistry registry;
-  registry.SelectRoot(root);
-  ASSERT_TRUE(registry.OpenKey(key));
-  registry.WriteString(name, value);
+  std::unique_ptr<TRegistry> registry = OpenSystemRegistry();
+  registry->SelectRoot(root);
+  ASSERT_TRUE(registry->OpenKey(key));
+  registry->WriteString(name, value);
 }
 
 // The value's text, or "(no key)".
 std::string ReadValue(TRegistryRoot root, const std::string& key, const std::string& name) {
-  TRegistry registry;
-  registry.SelectRoot(root);
-  if (!registry.OpenKeyReadOnly(key)) return "(no key)";
-  return registry.ReadString(name);
+  std::unique_ptr<TRegistry> registry = OpenSystemRegistry();
+  registry->SelectRoot(root);
+  if (!registry->OpenKeyReadOnly(key)) return "(no key)";
+  return registry->ReadString(name);
 }
 
 std::vector<std::string> TempFilesIn(const fs::path& folder) {
@@ -132,16 +132,16 @@ TEST_F(RegistryFileTest, ADamagedStoreIsReportedAndNeverOverwritten) {
   const std::string expected = "Registry store " + store.string() +
                                " is damaged (line 3: a backslash inside quotes must be written \\\\) and was left "
                                "unchanged";
-  TRegistry registry;
+  std::unique_ptr<TRegistry> registry = OpenSystemRegistry();
   try {
-    registry.OpenKeyReadOnly("Software");
+    registry->OpenKeyReadOnly("Software");
     ADD_FAILURE() << "read a damaged store";
   } catch (const ScriptError& e) {
     EXPECT_EQ(e.Message(), expected);
   }
-  ASSERT_TRUE(registry.OpenKey("Software"));
-  EXPECT_THROW(registry.WriteString("Other", "x"), ScriptError);
-  EXPECT_THROW(registry.DeleteKey("Software"), ScriptError);
+  ASSERT_TRUE(registry->OpenKey("Software"));
+  EXPECT_THROW(registry->WriteString("Other", "x"), ScriptError);
+  EXPECT_THROW(registry->DeleteKey("Software"), ScriptError);
   EXPECT_EQ(ReadFile(store), damaged);
   EXPECT_TRUE(TempFilesIn(store.parent_path()).empty());
 }
@@ -149,20 +149,20 @@ TEST_F(RegistryFileTest, ADamagedStoreIsReportedAndNeverOverwritten) {
 TEST_F(RegistryFileTest, AWriteThatCannotBeStoredIsReported) {
   WriteFile(dir / "plainfile", "x");
   storeVariable.Set((dir / "plainfile" / "registry.reg").string());
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("Software"));
+  std::unique_ptr<TRegistry> registry = OpenSystemRegistry();
+  ASSERT_TRUE(registry->OpenKey("Software"));
   try {
-    registry.WriteString("Path", "x");
+    registry->WriteString("Path", "x");
     ADD_FAILURE() << "a write to an impossible place succeeded";
   } catch (const ScriptError& e) {
     EXPECT_EQ(e.Message(), "Failed to set data for 'Path'");
   }
   // A value name the text form cannot hold is refused, not written half.
   storeVariable.Set(store.string());
-  ASSERT_TRUE(registry.OpenKey("Software"));
-  EXPECT_THROW(registry.WriteString("two\nlines", "x"), ScriptError);
+  ASSERT_TRUE(registry->OpenKey("Software"));
+  EXPECT_THROW(registry->WriteString("two\nlines", "x"), ScriptError);
   EXPECT_FALSE(fs::exists(store));
-  EXPECT_FALSE(registry.OpenKey("a\\\\b"));
+  EXPECT_FALSE(registry->OpenKey("a\\\\b"));
 }
 
 TEST_F(RegistryFileTest, AWriterKilledMidWriteLeavesTheOldStoreWhole) {
@@ -236,11 +236,11 @@ TEST_F(RegistryFileTest, WritersRunningAtOnceLoseNothing) {
 TEST_F(RegistryFileTest, DeletingReportsWhetherAKeyWentAndNeverTakesTheRoot) {
   WriteValue(TRegistryRoot::CurrentUser, "Software\\Game\\Sub", "a", "1");
   WriteValue(TRegistryRoot::CurrentUser, "Top", "b", "2");
-  TRegistry registry;
-  EXPECT_FALSE(registry.DeleteKey(""));
-  EXPECT_FALSE(registry.DeleteKey("\\"));
-  EXPECT_FALSE(registry.DeleteKey("Software\\Missing"));
-  EXPECT_TRUE(registry.DeleteKey("software\\GAME"));
+  std::unique_ptr<TRegistry> registry = OpenSystemRegistry();
+  EXPECT_FALSE(registry->DeleteKey(""));
+  EXPECT_FALSE(registry->DeleteKey("\\"));
+  EXPECT_FALSE(registry->DeleteKey("Software\\Missing"));
+  EXPECT_TRUE(registry->DeleteKey("software\\GAME"));
   EXPECT_EQ(ReadValue(TRegistryRoot::CurrentUser, "Software\\Game\\Sub", "a"), "(no key)");
   EXPECT_EQ(ReadValue(TRegistryRoot::CurrentUser, "Top", "b"), "2");
 }
