@@ -112,17 +112,17 @@ int main(int argc, char** argv) {
     } else if (arg == "--answer" || arg == "--click") {
       const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
-      // Command-line texts are UTF-8; the engine speaks the ANSI code page.
-      (arg == "--answer" ? answers.push_back(codepage::Utf8ToAnsi(v)) : clicks.push_back(codepage::Utf8ToAnsi(v)));
+      // Command-line texts are UTF-8; the engine speaks Windows-1250.
+      (arg == "--answer" ? answers.push_back(codepage::Utf8ToCp1250(v)) : clicks.push_back(codepage::Utf8ToCp1250(v)));
     } else if (arg.rfind("--answer=", 0) == 0) {
-      answers.push_back(codepage::Utf8ToAnsi(arg.substr(9)));
+      answers.push_back(codepage::Utf8ToCp1250(arg.substr(9)));
     } else if (arg.rfind("--click=", 0) == 0) {
-      clicks.push_back(codepage::Utf8ToAnsi(arg.substr(8)));
+      clicks.push_back(codepage::Utf8ToCp1250(arg.substr(8)));
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
       return CommandLineError("unknown option " + arg);
     } else {
       if (arg == "--" && i + 1 < argc) arg = argv[++i];
-      positional.push_back(codepage::Utf8ToAnsi(arg));
+      positional.push_back(codepage::Utf8ToCp1250(arg));
     }
   }
 
@@ -135,17 +135,18 @@ int main(int argc, char** argv) {
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
     TMainForm form(desktop, title);
-    bool running = form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form, services)); });
+    bool running =
+        form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form, services)); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
       TGraphicButton* target = nullptr;
       for (auto& b : form.Buttons)
-        if (b->Width() > 0 && text::SameTextAnsi(b->SectionName, clicks[c])) {
+        if (b->Width() > 0 && text::SameTextCp1250(b->SectionName, clicks[c])) {
           target = b.get();
           break;
         }
       if (!target) {
         PrintState(form, output);
-        return CommandLineError("no image button runs the section " + codepage::AnsiToUtf8(clicks[c]));
+        return CommandLineError("no image button runs the section " + codepage::Cp1250ToUtf8(clicks[c]));
       }
       // The pointer enters, the left button goes down and comes up over it.
       running = form.HandleEvent([&] {
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     PrintState(form, output);
     status = desktop.ErrorCount() > 0 ? 1 : 0;
   } catch (const TBadAnswer& e) {
-    return CommandLineError(codepage::AnsiToUtf8(e.Message));
+    return CommandLineError(codepage::Cp1250ToUtf8(e.Message));
   }
   return status;
 }

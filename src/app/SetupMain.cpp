@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   // Only the first argument counts. The window stays hidden until [Init] has
   // run; a QUIT in it ends the program before the window is ever shown.
   std::vector<std::string> args;
-  if (argc > 1) args.push_back(codepage::Utf8ToAnsi(argv[1]));
-  if (form.HandleEvent([&] { form.FormCreate(args, std::make_unique<TScriptCommands>(form, services)); })) desktop.RunMainWindow(form);
+  if (argc > 1) args.push_back(codepage::Utf8ToCp1250(argv[1]));
+  if (form.HandleEvent([&] { form.FormCreate(args, std::make_unique<TScriptCommands>(form, services)); }))
+    desktop.RunMainWindow(form);
   return 0;
 }

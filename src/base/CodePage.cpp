@@ -124,14 +124,14 @@ unsigned char ToLower(unsigned char c) { return Cases().lower[c]; }
 
 char32_t ToCodePoint(unsigned char c) { return c < 0x80 ? c : kHighHalf[c - 0x80]; }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string Cp1250ToUtf8(std::string_view cp1250) {
   std::string out;
-  out.reserve(ansi.size() + ansi.size() / 4);
-  for (char c : ansi) AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(c)));
+  out.reserve(cp1250.size() + cp1250.size() / 4);
+  for (char c : cp1250) AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+std::string Utf8ToCp1250(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;

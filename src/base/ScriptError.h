@@ -1,6 +1,6 @@
 #pragma once
 // The one way the system's own code reports failure: a raised error that
-// carries its message text (8-bit, in the ANSI code page).
+// carries its message text (8-bit, in Windows-1250).
 
 #include <stdexcept>
 #include <string>

@@ -25,6 +25,6 @@ TStringList SplitLines(std::string_view data) {
 
 int IndexOfText(const TStringList& list, std::string_view text) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (text::SameTextAnsi(list[i], text)) return static_cast<int>(i);
+    if (text::SameTextCp1250(list[i], text)) return static_cast<int>(i);
   return -1;
 }

@@ -28,25 +28,25 @@ std::string UpperAscii(std::string_view s) {
   return r;
 }
 
-char UpperAnsiChar(char c) { return static_cast<char>(codepage::ToUpper(static_cast<unsigned char>(c))); }
-char LowerAnsiChar(char c) { return static_cast<char>(codepage::ToLower(static_cast<unsigned char>(c))); }
+char UpperCp1250Char(char c) { return static_cast<char>(codepage::ToUpper(static_cast<unsigned char>(c))); }
+char LowerCp1250Char(char c) { return static_cast<char>(codepage::ToLower(static_cast<unsigned char>(c))); }
 
-std::string UpperAnsi(std::string_view s) {
+std::string UpperCp1250(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = UpperAnsiChar(c);
+  for (char& c : r) c = UpperCp1250Char(c);
   return r;
 }
 
-std::string LowerAnsi(std::string_view s) {
+std::string LowerCp1250(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = LowerAnsiChar(c);
+  for (char& c : r) c = LowerCp1250Char(c);
   return r;
 }
 
-bool SameTextAnsi(std::string_view a, std::string_view b) {
+bool SameTextCp1250(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && UpperAnsiChar(a[i]) != UpperAnsiChar(b[i])) return false;
+    if (a[i] != b[i] && UpperCp1250Char(a[i]) != UpperCp1250Char(b[i])) return false;
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers shared by every subsystem. Texts are 8-bit strings in the
-// system's ANSI code page (Windows-1250).
+// Windows-1250 code page.
 
 #include <cstdint>
 #include <string>
@@ -17,12 +17,12 @@ std::string TrimLeft(std::string_view s);
 // a-z to A-Z; every other byte unchanged.
 std::string UpperAscii(std::string_view s);
 
-// Case conversion by the letter rules of the ANSI code page (accented letters too).
-char UpperAnsiChar(char c);
-char LowerAnsiChar(char c);
-std::string UpperAnsi(std::string_view s);
-std::string LowerAnsi(std::string_view s);
-bool SameTextAnsi(std::string_view a, std::string_view b);
+// Case conversion by the letter rules of Windows-1250 (accented letters too).
+char UpperCp1250Char(char c);
+char LowerCp1250Char(char c);
+std::string UpperCp1250(std::string_view s);
+std::string LowerCp1250(std::string_view s);
+bool SameTextCp1250(std::string_view a, std::string_view b);
 
 // The script's number rule: blanks, then [sign] decimal digits, or hex digits
 // after "$", "x", "X", "0x", "0X"; the value must fit 32 bits (hex may use all 32).

@@ -40,11 +40,11 @@ TEST(TextTest, UpperAsciiLeavesAccentedLettersAlone) {
   EXPECT_EQ(text::UpperAscii("\xE8" "as"), "\xE8" "AS");  // čas -> čAS
 }
 
-TEST(TextTest, AnsiCaseRulesCoverCzechLetters) {
-  EXPECT_TRUE(text::SameTextAnsi("\xE8" "as", "\xC8" "AS"));  // čas / ČAS
-  EXPECT_TRUE(text::SameTextAnsi("\x9E\x9A\xF8", "\x8E\x8A\xD8"));  // žšř / ŽŠŘ
-  EXPECT_FALSE(text::SameTextAnsi("\xD7", "\xF7"));  // × and ÷ are not a letter pair
-  EXPECT_EQ(text::UpperAnsi("\xFD\xE1\xED\xE9"), "\xDD\xC1\xCD\xC9");
+TEST(TextTest, Cp1250CaseRulesCoverCzechLetters) {
+  EXPECT_TRUE(text::SameTextCp1250("\xE8" "as", "\xC8" "AS"));  // čas / ČAS
+  EXPECT_TRUE(text::SameTextCp1250("\x9E\x9A\xF8", "\x8E\x8A\xD8"));  // žšř / ŽŠŘ
+  EXPECT_FALSE(text::SameTextCp1250("\xD7", "\xF7"));  // × and ÷ are not a letter pair
+  EXPECT_EQ(text::UpperCp1250("\xFD\xE1\xED\xE9"), "\xDD\xC1\xCD\xC9");
 }
 
 TEST(TextTest, IOErrorTexts) {

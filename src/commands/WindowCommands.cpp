@@ -48,7 +48,7 @@ class TLayoutArguments {
   static void ApplyFontWord(const std::string& word, TFontModel& font) {
     size_t i = 0;
     for (; i < word.size(); ++i) {
-      switch (text::UpperAnsiChar(word[i])) {
+      switch (text::UpperCp1250Char(word[i])) {
         case 'B': font.Bold = true; continue;
         case 'I': font.Italic = true; continue;
         case 'U': font.Underline = true; continue;

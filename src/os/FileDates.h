@@ -15,8 +15,8 @@ class TDatedFile {
  public:
   // nullptr when the file cannot be opened: missing, closed to us, not a
   // regular file (a folder), or, for writing, read-only.
-  static std::unique_ptr<TDatedFile> OpenForReading(std::string_view ansiPath);
-  static std::unique_ptr<TDatedFile> OpenForWriting(std::string_view ansiPath);
+  static std::unique_ptr<TDatedFile> OpenForReading(std::string_view cp1250Path);
+  static std::unique_ptr<TDatedFile> OpenForWriting(std::string_view cp1250Path);
   ~TDatedFile();
   TDatedFile(const TDatedFile&) = delete;
   TDatedFile& operator=(const TDatedFile&) = delete;
@@ -30,7 +30,7 @@ class TDatedFile {
 
  private:
   explicit TDatedFile(TNativeHandle fd) : handle_(fd) {}
-  static std::unique_ptr<TDatedFile> Open(std::string_view ansiPath, bool forWriting);
+  static std::unique_ptr<TDatedFile> Open(std::string_view cp1250Path, bool forWriting);
   TNativeHandle handle_;
 };
 

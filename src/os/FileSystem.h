@@ -1,7 +1,7 @@
 #pragma once
 // The file system as the scripts see it: Windows-style names ("\" or "/"
 // between components, letter case ignored where the exact name does not
-// exist), ANSI-code-page names inside the program, native names outside.
+// exist), Windows-1250 names inside the program, native names outside.
 
 #include <cstdint>
 #include <memory>
@@ -31,46 +31,46 @@ enum WinError : int {
   kErrorIoDevice = 1117,
 };
 
-// The native (UTF-8) name for an ANSI script name. Separators become "/", and
+// The native (UTF-8) name for a Windows-1250 script name. Separators become "/", and
 // each component that does not exist with exactly this letter case is replaced
 // by the first existing entry (in name order) that matches it without regard to
 // case. As on Windows, blanks and dots that end the last component are dropped
 // ("a.txt " and "a.txt." name a.txt), unless the name ends with a separator or
 // the component is "." or "..".
-std::string NativePath(std::string_view ansiPath);
+std::string NativePath(std::string_view cp1250Path);
 
-bool DirectoryExists(std::string_view ansiPath);
+bool DirectoryExists(std::string_view cp1250Path);
 // True when the first entry a search for the name finds is not a directory
 // (so a pattern with wildcards counts too).
-bool FileExists(std::string_view ansiPath);
+bool FileExists(std::string_view cp1250Path);
 
 // Wildcard search, Windows style: "*" and "?" in the last component, letter
-// case ignored, hidden entries and "." and ".." included. Returns bare ANSI
+// case ignored, hidden entries and "." and ".." included. Returns bare Windows-1250
 // names: "." and ".." first, then the rest in name order. A folder that cannot
 // be searched gives no names.
 struct FoundEntry {
   std::string name;
   bool isDirectory = false;
 };
-std::vector<FoundEntry> FindEntries(std::string_view ansiPattern);
+std::vector<FoundEntry> FindEntries(std::string_view cp1250Pattern);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Current directory; 0 on success, else the code of the I/O error.
-int SetCurrentDir(std::string_view ansiPath);
+int SetCurrentDir(std::string_view cp1250Path);
 
 // Creates exactly one folder, whose parent must exist. 0 on success, else the
 // code of the I/O error: a missing parent gives 3, an existing name 183.
-int MakeFolder(std::string_view ansiPath);
+int MakeFolder(std::string_view cp1250Path);
 // Removes an empty folder.
-bool RemoveFolder(std::string_view ansiPath);
+bool RemoveFolder(std::string_view cp1250Path);
 // Deletes one file (never a folder).
-bool RemoveFile(std::string_view ansiPath);
+bool RemoveFile(std::string_view cp1250Path);
 
 // Gives a file or folder a new name, also in another folder. Never replaces
 // an existing entry: fails when the new name exists in any letter case. The
 // one exception: an entry renamed to its own name in other letter case gets
 // that case. A file moves to another file system by copying; a folder does not.
-bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew);
+bool RenameNoReplace(std::string_view cp1250Old, std::string_view cp1250New);
 
 // Copies a file's content to a new file or over an existing one. The target
 // is written beside its place and moved there only when complete, so a copy
@@ -83,16 +83,16 @@ enum class CopyResult {
   kReadFailed,         // the source ended early or could not be read
   kWriteFailed,        // the disk is full or the target could not be written
 };
-CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget);
+CopyResult CopyFileData(std::string_view cp1250Source, std::string_view cp1250Target);
 
 // Whole-file read. Raises "Cannot open file %s" or "Stream read error".
-std::string ReadWholeFile(std::string_view ansiPath);
+std::string ReadWholeFile(std::string_view cp1250Path);
 
 // A file opened for reading. Closed by the destructor.
 class TInputFile {
  public:
   // nullptr when the file cannot be opened (only a regular file can be).
-  static std::unique_ptr<TInputFile> Open(std::string_view ansiPath);
+  static std::unique_ptr<TInputFile> Open(std::string_view cp1250Path);
   ~TInputFile();
   TInputFile(const TInputFile&) = delete;
   TInputFile& operator=(const TInputFile&) = delete;
@@ -119,7 +119,7 @@ class TReplacingFile {
   // (if given) reads, whatever name leads to it. A symbolic link is written
   // through: the file it leads to is replaced. An existing target's
   // permissions carry over to the new file.
-  static std::unique_ptr<TReplacingFile> Create(std::string_view ansiTarget, const TInputFile* source = nullptr);
+  static std::unique_ptr<TReplacingFile> Create(std::string_view cp1250Target, const TInputFile* source = nullptr);
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;

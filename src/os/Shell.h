@@ -27,10 +27,10 @@ enum ShellResult : int {
   kAccepted = 33,
 };
 
-// Opens the file (an ANSI script name) with the parameters (one ANSI command
+// Opens the file (a Windows-1250 script name) with the parameters (one Windows-1250 command
 // line, split by SplitCommandLine). The started program begins in the current
 // directory. Returns as soon as the start is accepted or refused.
-int ShellOpen(const std::string& ansiFile, const std::string& ansiParameters);
+int ShellOpen(const std::string& cp1250File, const std::string& cp1250Parameters);
 
 // Cuts a command line into arguments by the Windows rules: blanks and tabs
 // separate; double quotes group and are removed; inside quotes "" is one

@@ -14,7 +14,7 @@ class TPicture {
   TPicture(int width, int height);  // transparent black
 
   // Raises "Unknown picture file extension (.%s)" for other extensions.
-  static std::shared_ptr<const TPicture> LoadFromFile(const std::string& ansiFileName);
+  static std::shared_ptr<const TPicture> LoadFromFile(const std::string& cp1250FileName);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -36,6 +36,6 @@ class TPicture {
 };
 
 // Decoders, one per format. Each raises a script error for a damaged file.
-TPicture DecodeBmp(const std::string& data, const std::string& ansiFileName);
-TPicture DecodeIco(const std::string& data, const std::string& ansiFileName);
-TPicture DecodeJpeg(const std::string& data, const std::string& ansiFileName);
+TPicture DecodeBmp(const std::string& data, const std::string& cp1250FileName);
+TPicture DecodeIco(const std::string& data, const std::string& cp1250FileName);
+TPicture DecodeJpeg(const std::string& data, const std::string& cp1250FileName);

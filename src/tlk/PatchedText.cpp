@@ -81,7 +81,7 @@ uint16_t EntryFlagsOf(std::string_view text, bool markTokens) {
 }
 
 TReplacementList::TReplacementList() {
-  for (int c = 0; c < 256; ++c) upper_[static_cast<size_t>(c)] = text::UpperAnsiChar(static_cast<char>(c));
+  for (int c = 0; c < 256; ++c) upper_[static_cast<size_t>(c)] = text::UpperCp1250Char(static_cast<char>(c));
 }
 
 void TReplacementList::Add(const std::string& search, const std::string& replacement) {

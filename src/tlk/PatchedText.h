@@ -22,7 +22,7 @@ void AppendLfText(std::string& out, std::string_view text, TLineBreakMode mode);
 uint16_t EntryFlagsOf(std::string_view text, bool markTokens);
 
 // Search-and-replace pairs applied in the order they were added. Letters
-// match without regard to case by the ANSI code page's rules.
+// match without regard to case by Windows-1250's rules.
 class TReplacementList {
  public:
   TReplacementList();

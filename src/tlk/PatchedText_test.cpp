@@ -19,7 +19,7 @@ std::string ReplacedPlainly(const std::string& text, const std::string& search, 
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
-    if (i + search.size() <= text.size() && text::SameTextAnsi(text.substr(i, search.size()), search)) {
+    if (i + search.size() <= text.size() && text::SameTextCp1250(text.substr(i, search.size()), search)) {
       out += replacement;
       i += search.size();
     } else {

@@ -24,7 +24,7 @@ struct TEditModel {
   int Top = 0;
   int Width = kDefaultWidth;
   int Height = kFittedHeight;
-  std::string Text;  // ANSI
+  std::string Text;  // Windows-1250
 };
 
 // One box and the variable it asks for, the name as written on the line.

@@ -29,7 +29,7 @@ struct TLabelModel {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  std::string Caption;  // ANSI; CR LF breaks lines
+  std::string Caption;  // Windows-1250; CR LF breaks lines
   TFontModel Font;
   bool AutoSize = false;  // sizes itself to its text
   bool WordWrap = false;

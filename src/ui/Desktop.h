@@ -1,7 +1,7 @@
 #pragma once
 // Everything modal goes through the desktop: message dialogs, the error
 // display, the open-file dialog and the ask dialog. The windowed program has
-// an FLTK desktop; the headless runner a console desktop. Texts are ANSI.
+// an FLTK desktop; the headless runner a console desktop. Texts are Windows-1250.
 
 #include <string>
 

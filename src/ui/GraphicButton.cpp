@@ -6,7 +6,7 @@
 
 void TGraphicButton::LoadStateImage(int index, const std::string& fileName) {
   if (index < 1 || index > 4) throw ScriptError("Neplatny index obrazku tlacitka.");
-  if (text::UpperAnsi(fileName) == "NONE") return;
+  if (text::UpperCp1250(fileName) == "NONE") return;
   auto& slot = StateImages[static_cast<size_t>(index - 1)];
   // A failed load leaves an empty picture in the slot.
   slot = std::make_shared<const TPicture>();

@@ -21,7 +21,7 @@ struct TMemoryRegistryData {
   std::map<std::pair<TKey, std::string>, std::string> values;  // value name in upper case
   std::set<std::pair<TKey, std::string>> nonStrings;           // values of another kind
 
-  static TKey KeyOf(TRegistryRoot root, const std::string& path) { return {root, text::UpperAnsi(path)}; }
+  static TKey KeyOf(TRegistryRoot root, const std::string& path) { return {root, text::UpperCp1250(path)}; }
   static bool ValidPath(const std::string& path) {
     return path.find("\\\\") == std::string::npos && (path.empty() || (path.front() != '\\' && path.back() != '\\'));
   }
@@ -32,11 +32,11 @@ struct TMemoryRegistryData {
   }
   void Set(TRegistryRoot root, const std::string& path, const std::string& name, const std::string& value) {
     AddKey(root, path);
-    values[{KeyOf(root, path), text::UpperAnsi(name)}] = value;
+    values[{KeyOf(root, path), text::UpperCp1250(name)}] = value;
   }
   // The stored value, or "(none)".
   std::string Get(TRegistryRoot root, const std::string& path, const std::string& name) const {
-    auto found = values.find({KeyOf(root, path), text::UpperAnsi(name)});
+    auto found = values.find({KeyOf(root, path), text::UpperCp1250(name)});
     return found == values.end() ? "(none)" : found->second;
   }
   bool HasKey(TRegistryRoot root, const std::string& path) const { return keys.count(KeyOf(root, path)) > 0; }
@@ -66,9 +66,9 @@ class TMemoryRegistry : public TRegistry {
   }
   std::string ReadString(const std::string& valueName) override {
     auto key = TMemoryRegistryData::KeyOf(root_, keyPath_);
-    if (data_.nonStrings.count({key, text::UpperAnsi(valueName)}))
+    if (data_.nonStrings.count({key, text::UpperCp1250(valueName)}))
       throw ScriptError("Invalid data type for '" + valueName + "'");
-    auto found = data_.values.find({key, text::UpperAnsi(valueName)});
+    auto found = data_.values.find({key, text::UpperCp1250(valueName)});
     if (!open_ || found == data_.values.end()) return "";
     return found->second;
   }
@@ -78,7 +78,7 @@ class TMemoryRegistry : public TRegistry {
   }
   bool DeleteKey(const std::string& keyPath) override {
     if (keyPath.empty() || !data_.HasKey(root_, keyPath)) return false;
-    const std::string upper = text::UpperAnsi(keyPath);
+    const std::string upper = text::UpperCp1250(keyPath);
     auto below = [&](const TMemoryRegistryData::TKey& key) {
       return key.first == root_ && (key.second == upper || key.second.rfind(upper + "\\", 0) == 0);
     };

@@ -50,7 +50,7 @@ std::vector<size_t> BoxesForKey(const std::string& key, const TMyAskForm& dialog
     if (n >= 1 && n <= dialog.Boxes.size()) found.push_back(n - 1);
   } else {
     for (size_t i = 0; i < dialog.Boxes.size(); ++i)
-      if (text::SameTextAnsi(dialog.Boxes[i].VariableName, key)) found.push_back(i);
+      if (text::SameTextCp1250(dialog.Boxes[i].VariableName, key)) found.push_back(i);
   }
   return found;
 }
@@ -126,12 +126,12 @@ Fields DescribeDialog(const TMyAskForm& dialog, bool json) {
 
 TAskAnswer ParseAskAnswer(const std::string& answer) {
   TAskAnswer parsed;
-  if (answer.empty() || text::SameTextAnsi(answer, "cancel")) return parsed;
-  if (text::SameTextAnsi(answer, "ok")) {
+  if (answer.empty() || text::SameTextCp1250(answer, "cancel")) return parsed;
+  if (text::SameTextCp1250(answer, "ok")) {
     parsed.confirm = true;
     return parsed;
   }
-  if (answer.size() < 3 || !text::SameTextAnsi(answer.substr(0, 3), "ok:"))
+  if (answer.size() < 3 || !text::SameTextCp1250(answer.substr(0, 3), "ok:"))
     throw TBadAnswer("--answer \"" + answer + "\" does not answer an ask dialog" + kForms);
   parsed.confirm = true;
   const std::string typings = answer.substr(3);

@@ -18,7 +18,7 @@ class TMyAskForm;
 // An --answer that does not fit the dialog it answers. The runner stops and
 // reports it as a command-line error. Like QuitRequest it is no script error
 // and no run-time failure, so it passes every section run unwrapped. The text
-// is ANSI.
+// is Windows-1250.
 struct TBadAnswer {
   explicit TBadAnswer(std::string message) : Message(std::move(message)) {}
   std::string Message;

@@ -3,8 +3,8 @@
 #include "base/CodePage.h"
 #include "base/Text.h"
 
-std::string TConsoleOutput::JsonString(const std::string& ansi) {
-  std::string utf8 = codepage::AnsiToUtf8(ansi);
+std::string TConsoleOutput::JsonString(const std::string& cp1250) {
+  std::string utf8 = codepage::Cp1250ToUtf8(cp1250);
   std::string r = "\"";
   for (unsigned char c : utf8) {
     switch (c) {
@@ -42,7 +42,7 @@ void TConsoleOutput::Event(const std::string& event, const std::string& caption,
     for (const auto& [key, value] : fields)
       line += "\n    " + key + ": " + ((!value.empty() && value[0] == '\x01') ? value.substr(1) : value);
     line += "\n";
-    std::fputs(codepage::AnsiToUtf8(line).c_str(), out_);
+    std::fputs(codepage::Cp1250ToUtf8(line).c_str(), out_);
   }
   std::fflush(out_);
 }

@@ -16,11 +16,11 @@ class TConsoleOutput {
  public:
   TConsoleOutput(std::FILE* out, bool json) : out_(out), json_(json) {}
   bool Json() const { return json_; }
-  // One event. Texts are ANSI; fields are extra key/value pairs, values ANSI
+  // One event. Texts are Windows-1250; fields are extra key/value pairs, values Windows-1250
   // (a value starting with '\x01' is written raw, for JSON numbers and arrays).
   void Event(const std::string& event, const std::string& caption, const std::string& text,
              const std::vector<std::pair<std::string, std::string>>& fields = {});
-  static std::string JsonString(const std::string& ansi);
+  static std::string JsonString(const std::string& cp1250);
   static std::string Raw(const std::string& json) { return "\x01" + json; }
 
  private:

@@ -34,9 +34,9 @@ std::vector<TFileFilterEntry> ParseFileFilter(const std::string& filter) {
   return entries;
 }
 
-bool FileFilterMatches(const TFileFilterEntry& entry, const std::string& ansiName) {
+bool FileFilterMatches(const TFileFilterEntry& entry, const std::string& cp1250Name) {
   if (entry.Patterns.empty()) return true;
   for (const std::string& pattern : entry.Patterns)
-    if (fsys::WildcardMatch(pattern, ansiName)) return true;
+    if (fsys::WildcardMatch(pattern, cp1250Name)) return true;
   return false;
 }

@@ -17,4 +17,4 @@ struct TFileFilterEntry {
 // empty or malformed filter (no entries at all).
 std::vector<TFileFilterEntry> ParseFileFilter(const std::string& filter);
 
-bool FileFilterMatches(const TFileFilterEntry& entry, const std::string& ansiName);
+bool FileFilterMatches(const TFileFilterEntry& entry, const std::string& cp1250Name);

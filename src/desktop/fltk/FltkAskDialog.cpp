@@ -52,7 +52,7 @@ class TAskWindow : public Fl_Double_Window {
       : Fl_Double_Window(ClientLeft(dialog), ClientTop(dialog), ClientWidth(dialog), ClientHeight(dialog)),
         dialog_(dialog),
         router_(dialog.ImageButtons) {
-    copy_label(codepage::AnsiToUtf8(dialog.Caption).c_str());
+    copy_label(codepage::Cp1250ToUtf8(dialog.Caption).c_str());
     if (!dialog.HasBorder) border(0);
     const TFltkFont font = FltkFontFor(dialog.Font);
     const Fl_Color face = ToFlColor(dialog.Color);
@@ -66,12 +66,12 @@ class TAskWindow : public Fl_Double_Window {
       input->textsize(font.PixelSize);
       input->color(ToFlColor(kColorWindow));
       input->textcolor(ToFlColor(kColorWindowText));
-      input->value(codepage::AnsiToUtf8(e.Text).c_str());
+      input->value(codepage::Cp1250ToUtf8(e.Text).c_str());
       inputs_.push_back(input);
     }
     for (const TPushButtonModel& b : dialog.PushButtons) {
       auto* button = new TResultButton(b);
-      button->copy_label(codepage::AnsiToUtf8(b.Caption).c_str());  // "&" marks the access key
+      button->copy_label(codepage::Cp1250ToUtf8(b.Caption).c_str());  // "&" marks the access key
       button->labelfont(font.Face);
       button->labelsize(font.PixelSize);
       button->color(face);
@@ -89,7 +89,7 @@ class TAskWindow : public Fl_Double_Window {
     show();
     while (shown()) Fl::wait();
     for (size_t i = 0; i < inputs_.size(); ++i)
-      dialog_.Boxes[i].Edit.Text = codepage::Utf8ToAnsi(inputs_[i]->value());
+      dialog_.Boxes[i].Edit.Text = codepage::Utf8ToCp1250(inputs_[i]->value());
     return dialog_.ModalResult;
   }
 

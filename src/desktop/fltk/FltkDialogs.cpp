@@ -4,9 +4,9 @@
 
 #include "base/CodePage.h"
 
-std::string FltkLiteralLabel(const std::string& ansi) {
+std::string FltkLiteralLabel(const std::string& cp1250) {
   std::string label;
-  for (char c : codepage::AnsiToUtf8(ansi)) {
+  for (char c : codepage::Cp1250ToUtf8(cp1250)) {
     if (c == '@' || c == '&') label += c;
     label += c;
   }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Toolkit text for a widget label, from ANSI: "@" and "&" show as themselves.
-std::string FltkLiteralLabel(const std::string& ansi);
+// Toolkit text for a widget label, from Windows-1250: "@" and "&" show as themselves.
+std::string FltkLiteralLabel(const std::string& cp1250);
 
 // Centres a dialog on the screen, shows it modally and waits until it is hidden.
 void RunModal(Fl_Window& dialog);

@@ -66,7 +66,7 @@ Fl_Font NumberOf(const std::string& toolkitName) {
 }  // namespace
 
 TFltkFont FltkFontFor(const TFontModel& font) {
-  const std::string& family = FamilyOf(codepage::AnsiToUtf8(SubstituteFontFace(font.Name)));
+  const std::string& family = FamilyOf(codepage::Cp1250ToUtf8(SubstituteFontFace(font.Name)));
   TFltkFont result;
   result.Face = NumberOf(FontStylePrefix(font.Bold, font.Italic) + family);
   result.PixelSize = FontPointsToPixels(font.Size);
@@ -75,7 +75,7 @@ TFltkFont FltkFontFor(const TFontModel& font) {
 
 void SetFltkFont(const TFltkFont& font) { fl_font(font.Face, font.PixelSize); }
 
-int MeasureAnsi(const std::string& ansi) {
-  std::string utf8 = codepage::AnsiToUtf8(ansi);
+int MeasureCp1250(const std::string& cp1250) {
+  std::string utf8 = codepage::Cp1250ToUtf8(cp1250);
   return static_cast<int>(fl_width(utf8.c_str(), static_cast<int>(utf8.size())) + 0.5);
 }

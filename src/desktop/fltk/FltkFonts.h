@@ -21,5 +21,5 @@ TFltkFont FltkFontFor(const TFontModel& font);
 // Makes the font current for measuring and drawing.
 void SetFltkFont(const TFltkFont& font);
 
-// The width in pixels of an ANSI text in the current font.
-int MeasureAnsi(const std::string& ansi);
+// The width in pixels of a Windows-1250 text in the current font.
+int MeasureCp1250(const std::string& cp1250);

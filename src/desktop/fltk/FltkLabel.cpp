@@ -13,7 +13,7 @@ namespace {
 
 // Needs the label's font to be current.
 std::vector<std::string> ShownLines(const TLabelModel& label) {
-  return LayoutTextLines(label.Caption, label.WordWrap ? std::max(label.Width, 1) : 0, MeasureAnsi);
+  return LayoutTextLines(label.Caption, label.WordWrap ? std::max(label.Width, 1) : 0, MeasureCp1250);
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ TLabelSize MeasureLabelText(const TLabelModel& label) {
   SetFltkFont(FltkFontFor(label.Font));
   TLabelSize size;
   std::vector<std::string> lines = ShownLines(label);
-  for (const std::string& line : lines) size.Width = std::max(size.Width, MeasureAnsi(line));
+  for (const std::string& line : lines) size.Width = std::max(size.Width, MeasureCp1250(line));
   size.Height = static_cast<int>(lines.size()) * fl_height();
   return size;
 }
@@ -41,10 +41,10 @@ void DrawLabel(const TLabelModel& label) {
   int top = label.Top;
   for (const std::string& line : ShownLines(label)) {
     if (top >= label.Top + label.Height) break;
-    std::string utf8 = codepage::AnsiToUtf8(line);
+    std::string utf8 = codepage::Cp1250ToUtf8(line);
     const int baseline = top + ascent;
     fl_draw(utf8.c_str(), static_cast<int>(utf8.size()), label.Left, baseline);
-    const int width = MeasureAnsi(line);
+    const int width = MeasureCp1250(line);
     if (label.Font.Underline && width > 0) fl_rectf(label.Left, baseline + std::max(1, descent / 2), width, thickness);
     if (label.Font.StrikeOut && width > 0) fl_rectf(label.Left, baseline - ascent * 3 / 10, width, thickness);
     top += lineHeight;

@@ -49,7 +49,7 @@ void TFltkMainWindow::ShowCentred() {
 }
 
 void TFltkMainWindow::ModelChanged() {
-  std::string title = codepage::AnsiToUtf8(form_.Caption);
+  std::string title = codepage::Cp1250ToUtf8(form_.Caption);
   if (title != title_) {
     title_ = title;
     copy_label(title_.c_str());

@@ -36,7 +36,7 @@ class TMessageText : public Fl_Widget {
     fl_color(FL_BLACK);
     int baseline = y() + fl_height() - fl_descent();
     for (const std::string& line : lines_) {
-      std::string utf8 = codepage::AnsiToUtf8(line);
+      std::string utf8 = codepage::Cp1250ToUtf8(line);
       fl_draw(utf8.c_str(), static_cast<int>(utf8.size()), x(), baseline);
       baseline += fl_height();
     }
@@ -70,9 +70,9 @@ void CloseDialog(Fl_Widget* widget, void*) { widget->window() ? widget->window()
 void RunFltkMessageBox(const std::string& caption, const std::string& text, TMessageIcon icon) {
   fl_font(kTextFont, kTextSize);
   // Long names (paths in error texts) break where they must.
-  std::vector<std::string> lines = LayoutTextLines(text, kMaxTextWidth, MeasureAnsi, TLongWords::Break);
+  std::vector<std::string> lines = LayoutTextLines(text, kMaxTextWidth, MeasureCp1250, TLongWords::Break);
   int textWidth = 0;
-  for (const std::string& line : lines) textWidth = std::max(textWidth, MeasureAnsi(line));
+  for (const std::string& line : lines) textWidth = std::max(textWidth, MeasureCp1250(line));
   const int textHeight = static_cast<int>(lines.size()) * fl_height();
 
   // A text too long for the screen is cut; the box and its button stay on it.
@@ -85,7 +85,7 @@ void RunFltkMessageBox(const std::string& caption, const std::string& text, TMes
                              std::max(screenW - kMargin * 2, kButtonWidth + kMargin * 4));
   const int height = kMargin * 2 + bodyHeight + kButtonStrip;
 
-  std::string title = codepage::AnsiToUtf8(caption);
+  std::string title = codepage::Cp1250ToUtf8(caption);
   Fl_Double_Window dialog(width, height, title.c_str());
   Fl_Box body(0, 0, width, height - kButtonStrip);
   body.box(FL_FLAT_BOX);

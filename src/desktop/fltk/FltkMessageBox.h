@@ -1,5 +1,5 @@
 #pragma once
-// The modal message box: a caption, a text (ANSI, CR LF or a lone CR or LF
+// The modal message box: a caption, a text (Windows-1250, CR LF or a lone CR or LF
 // breaks lines), an optional stop icon and one OK button, centred on the
 // screen. Enter, Escape and closing the box all answer OK.
 

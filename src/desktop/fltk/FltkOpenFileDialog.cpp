@@ -103,7 +103,7 @@ class TOpenFileDialog {
     nameInput_.take_focus();
     RunModal(window_);
     if (!confirmed_) return false;
-    chosen = codepage::Utf8ToAnsi(chosen_.string());
+    chosen = codepage::Utf8ToCp1250(chosen_.string());
     return true;
   }
 
@@ -113,8 +113,8 @@ class TOpenFileDialog {
     bool isFolder = false;
   };
 
-  static void SetLabel(Fl_Widget& widget, const char* ansi) {
-    widget.copy_label(codepage::AnsiToUtf8(ansi).c_str());
+  static void SetLabel(Fl_Widget& widget, const char* cp1250) {
+    widget.copy_label(codepage::Cp1250ToUtf8(cp1250).c_str());
   }
 
   // Lists a folder; stays where it was when the folder cannot be read.
@@ -137,7 +137,7 @@ class TOpenFileDialog {
       if (name.empty() || name[0] == '.') continue;
       if (isFolder) {
         folders.push_back({name, true});
-      } else if (FileFilterMatches(filter, codepage::Utf8ToAnsi(name))) {
+      } else if (FileFilterMatches(filter, codepage::Utf8ToCp1250(name))) {
         files.push_back({name, false});
       }
     }

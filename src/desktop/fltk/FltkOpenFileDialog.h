@@ -2,7 +2,7 @@
 // The open-file dialog: a folder, its sub-folders and the files the chosen
 // filter shows, a file name box and the filter list. Names are matched
 // Windows-style, letter case ignored. The process's current directory is
-// never changed. Texts are ANSI.
+// never changed. Texts are Windows-1250.
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // a lone LF ends a line; tabs stop every eight characters; word wrap breaks at
 // blanks. A word wider than the line keeps a line of its own (labels), or is
 // broken between characters where it must be (message boxes). Texts are
-// ANSI; the measure callback gives a text's width in pixels.
+// Windows-1250; the measure callback gives a text's width in pixels.
 
 #include <functional>
 #include <string>

@@ -20,12 +20,12 @@
 namespace fsys::detail {
 namespace {
 
-std::string KeyOfAnsi(const std::string& ansiName) { return text::UpperAnsi(ansiName); }
-std::string KeyOfNative(const std::string& nativeName) { return KeyOfAnsi(codepage::Utf8ToAnsi(nativeName)); }
+std::string KeyOfCp1250(const std::string& cp1250Name) { return text::UpperCp1250(cp1250Name); }
+std::string KeyOfNative(const std::string& nativeName) { return KeyOfCp1250(codepage::Utf8ToCp1250(nativeName)); }
 
 const char* DirArgument(const std::string& nativeDir) { return nativeDir.empty() ? "." : nativeDir.c_str(); }
 
-// One folder's entries, grouped by their upper-case ANSI form; each group in name order.
+// One folder's entries, grouped by their upper-case Windows-1250 form; each group in name order.
 class TListing {
  public:
   void Add(const std::string& native) { groups_[KeyOfNative(native)].insert(native); }
@@ -37,8 +37,8 @@ class TListing {
     if (group->second.empty()) groups_.erase(group);
   }
 
-  std::string Find(const std::string& ansiName) const {
-    auto group = groups_.find(KeyOfAnsi(ansiName));
+  std::string Find(const std::string& cp1250Name) const {
+    auto group = groups_.find(KeyOfCp1250(cp1250Name));
     return group == groups_.end() ? std::string() : *group->second.begin();
   }
 
@@ -57,10 +57,10 @@ bool ReadListing(const std::string& nativeDir, TListing& listing) {
   return true;
 }
 
-std::string FindUncached(const std::string& nativeDir, const std::string& ansiName) {
+std::string FindUncached(const std::string& nativeDir, const std::string& cp1250Name) {
   TListing listing;
   if (!ReadListing(nativeDir, listing)) return std::string();
-  return listing.Find(ansiName);
+  return listing.Find(cp1250Name);
 }
 
 #if defined(__linux__)
@@ -84,18 +84,18 @@ class TListingCache {
     return cache;
   }
 
-  std::string Find(const std::string& nativeDir, const std::string& ansiName) {
+  std::string Find(const std::string& nativeDir, const std::string& cp1250Name) {
     FolderId id;
-    if (!IdOf(nativeDir, id)) return FindUncached(nativeDir, ansiName);
+    if (!IdOf(nativeDir, id)) return FindUncached(nativeDir, cp1250Name);
     if (fd_ >= 0) ApplyEvents();
     auto kept = folders_.find(id);
     if (kept == folders_.end()) {
       if (listedOnce_.size() >= kMaxFolders * 16) listedOnce_.clear();
-      if (listedOnce_.insert(id).second) return FindUncached(nativeDir, ansiName);
+      if (listedOnce_.insert(id).second) return FindUncached(nativeDir, cp1250Name);
       kept = Keep(nativeDir, id);
-      if (kept == folders_.end()) return FindUncached(nativeDir, ansiName);
+      if (kept == folders_.end()) return FindUncached(nativeDir, cp1250Name);
     }
-    return kept->second.listing.Find(ansiName);
+    return kept->second.listing.Find(cp1250Name);
   }
 
   TListingCache(const TListingCache&) = delete;
@@ -196,16 +196,16 @@ class TListingCache {
 
 }  // namespace
 
-std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& ansiName) {
-  return TListingCache::Instance().Find(nativeDir, ansiName);
+std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& cp1250Name) {
+  return TListingCache::Instance().Find(nativeDir, cp1250Name);
 }
 
 #else  // no change notification: every look-up reads the folder
 
 }  // namespace
 
-std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& ansiName) {
-  return FindUncached(nativeDir, ansiName);
+std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& cp1250Name) {
+  return FindUncached(nativeDir, cp1250Name);
 }
 
 #endif

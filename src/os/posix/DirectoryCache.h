@@ -10,8 +10,8 @@
 namespace fsys::detail {
 
 // The native name of the entry of nativeDir ("" = the current folder) that
-// equals ansiName without regard to letter case, the first in name order when
+// equals cp1250Name without regard to letter case, the first in name order when
 // several do; empty when there is none or the folder cannot be listed.
-std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& ansiName);
+std::string FindEntryIgnoringCase(const std::string& nativeDir, const std::string& cp1250Name);
 
 }  // namespace fsys::detail

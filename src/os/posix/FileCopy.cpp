@@ -137,10 +137,10 @@ bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 // A file moved to another file system: copied beside the new name, put in
 // place only if the name is still free, and the old file removed last.
-bool MoveFileByCopying(std::string_view ansiOld, std::string_view ansiNew, const std::string& from,
+bool MoveFileByCopying(std::string_view cp1250Old, std::string_view cp1250New, const std::string& from,
                        const struct stat& old) {
-  std::unique_ptr<TInputFile> source = TInputFile::Open(ansiOld);
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiNew, source.get());
+  std::unique_ptr<TInputFile> source = TInputFile::Open(cp1250Old);
+  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(cp1250New, source.get());
   if (!source || !target) return false;
   if (detail::CopyContent(source->NativeHandle(), target->NativeHandle(), old.st_size) != CopyResult::kCopied)
     return false;
@@ -150,19 +150,19 @@ bool MoveFileByCopying(std::string_view ansiOld, std::string_view ansiNew, const
   ::futimens(target->NativeHandle(), times);
   if (!target->CommitNew()) return false;
   if (::unlink(from.c_str()) == 0) return true;
-  ::unlink(NativePath(ansiNew).c_str());
+  ::unlink(NativePath(cp1250New).c_str());
   return false;
 }
 
 // The new name with the letter case the script wrote, in the folder it resolves to.
-std::string LiteralName(std::string_view ansiNew, const std::string& resolvedNew) {
-  std::string written = codepage::AnsiToUtf8(ansiNew);
+std::string LiteralName(std::string_view cp1250New, const std::string& resolvedNew) {
+  std::string written = codepage::Cp1250ToUtf8(cp1250New);
   std::replace(written.begin(), written.end(), '\\', '/');
   std::string dir, name, writtenDir, writtenName;
   detail::SplitNative(resolvedNew, dir, name);
   detail::SplitNative(written, writtenDir, writtenName);
   // Keep the resolved name when it differs by more than letter case (dropped blanks or dots).
-  if (!text::SameTextAnsi(codepage::Utf8ToAnsi(writtenName), codepage::Utf8ToAnsi(name))) return resolvedNew;
+  if (!text::SameTextCp1250(codepage::Utf8ToCp1250(writtenName), codepage::Utf8ToCp1250(name))) return resolvedNew;
   return dir + writtenName;
 }
 
@@ -174,32 +174,33 @@ bool IsSameEntry(const std::string& from, const std::string& to) {
   detail::SplitNative(from, fromDir, fromName);
   detail::SplitNative(to, toDir, toName);
   return ::stat(detail::DirOrDot(fromDir).c_str(), &dirA) == 0 && ::stat(detail::DirOrDot(toDir).c_str(), &dirB) == 0 &&
-         SameInode(dirA, dirB) && text::SameTextAnsi(codepage::Utf8ToAnsi(fromName), codepage::Utf8ToAnsi(toName));
+         SameInode(dirA, dirB) &&
+         text::SameTextCp1250(codepage::Utf8ToCp1250(fromName), codepage::Utf8ToCp1250(toName));
 }
 
 }  // namespace
 
-bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew) {
-  std::string from = NativePath(ansiOld);
-  std::string to = NativePath(ansiNew);
+bool RenameNoReplace(std::string_view cp1250Old, std::string_view cp1250New) {
+  std::string from = NativePath(cp1250Old);
+  std::string to = NativePath(cp1250New);
   struct stat old;
   if (from.empty() || to.empty() || ::lstat(from.c_str(), &old) != 0) return false;
   if (IsSameEntry(from, to)) {
     // Names ignore letter case: only the case changes, or nothing at all.
-    to = LiteralName(ansiNew, to);
+    to = LiteralName(cp1250New, to);
     if (to == from) return true;
   }
   int err = detail::MoveWithoutReplacing(from, to);
-  if (err == EXDEV && S_ISREG(old.st_mode)) return MoveFileByCopying(ansiOld, ansiNew, from, old);
+  if (err == EXDEV && S_ISREG(old.st_mode)) return MoveFileByCopying(cp1250Old, cp1250New, from, old);
   return err == 0;
 }
 
-CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget) {
-  std::unique_ptr<TInputFile> source = TInputFile::Open(ansiSource);
+CopyResult CopyFileData(std::string_view cp1250Source, std::string_view cp1250Target) {
+  std::unique_ptr<TInputFile> source = TInputFile::Open(cp1250Source);
   if (!source) return CopyResult::kSourceNotOpened;
   // The source is open and shared for reading only, so the same file cannot
   // be created as the target.
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiTarget, source.get());
+  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(cp1250Target, source.get());
   if (!target) return CopyResult::kTargetNotCreated;
   int64_t size = source->Size();
   if (size < 0) return CopyResult::kReadFailed;

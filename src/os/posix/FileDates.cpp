@@ -50,9 +50,9 @@ std::optional<std::time_t> MomentOf(const regional::TDateTimeParts& p) {
 
 }  // namespace
 
-std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, bool forWriting) {
-  if (ansiPath.empty()) return nullptr;
-  int fd = ::open(NativePath(ansiPath).c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view cp1250Path, bool forWriting) {
+  if (cp1250Path.empty()) return nullptr;
+  int fd = ::open(NativePath(cp1250Path).c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -62,9 +62,9 @@ std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, bool for
   return std::unique_ptr<TDatedFile>(new TDatedFile(fd));
 }
 
-std::unique_ptr<TDatedFile> TDatedFile::OpenForReading(std::string_view ansiPath) { return Open(ansiPath, false); }
+std::unique_ptr<TDatedFile> TDatedFile::OpenForReading(std::string_view cp1250Path) { return Open(cp1250Path, false); }
 
-std::unique_ptr<TDatedFile> TDatedFile::OpenForWriting(std::string_view ansiPath) { return Open(ansiPath, true); }
+std::unique_ptr<TDatedFile> TDatedFile::OpenForWriting(std::string_view cp1250Path) { return Open(cp1250Path, true); }
 
 TDatedFile::~TDatedFile() { ::close(handle_); }
 

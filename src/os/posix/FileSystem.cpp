@@ -75,15 +75,15 @@ bool ListDirectory(const std::string& nativeDir, std::vector<std::string>& names
   return true;
 }
 
-// The folder part (with its separator) and the ANSI last component of a script name.
-void SplitLast(std::string_view ansiPath, std::string& ansiDir, std::string& ansiName) {
-  size_t cut = ansiPath.find_last_of("\\/");
+// The folder part (with its separator) and the Windows-1250 last component of a script name.
+void SplitLast(std::string_view cp1250Path, std::string& cp1250Dir, std::string& cp1250Name) {
+  size_t cut = cp1250Path.find_last_of("\\/");
   if (cut == std::string_view::npos) {
-    ansiDir.clear();
-    ansiName = std::string(ansiPath);
+    cp1250Dir.clear();
+    cp1250Name = std::string(cp1250Path);
   } else {
-    ansiDir = std::string(ansiPath.substr(0, cut + 1));
-    ansiName = std::string(ansiPath.substr(cut + 1));
+    cp1250Dir = std::string(cp1250Path.substr(0, cut + 1));
+    cp1250Name = std::string(cp1250Path.substr(cut + 1));
   }
 }
 
@@ -106,8 +106,8 @@ bool IsDirectory(const std::string& native) {
 
 }  // namespace
 
-std::string NativePath(std::string_view ansiPath) {
-  std::string plain = codepage::AnsiToUtf8(ansiPath);
+std::string NativePath(std::string_view cp1250Path) {
+  std::string plain = codepage::Cp1250ToUtf8(cp1250Path);
   for (char& c : plain)
     if (c == '\\') c = '/';
   DropTrailingBlanksAndDots(plain);
@@ -117,7 +117,7 @@ std::string NativePath(std::string_view ansiPath) {
   std::string dir, name;
   SplitNative(plain, dir, name);
   if (!dir.empty() && !name.empty() && name != "." && name != ".." && LExists(dir)) {
-    std::string found = detail::FindEntryIgnoringCase(dir, codepage::Utf8ToAnsi(name));
+    std::string found = detail::FindEntryIgnoringCase(dir, codepage::Utf8ToCp1250(name));
     return found.empty() ? plain : dir + found;
   }
 
@@ -133,7 +133,7 @@ std::string NativePath(std::string_view ansiPath) {
     if (part.empty()) continue;
     std::string candidate = JoinNative(resolved, part);
     if (parentExists && part != "." && part != ".." && !LExists(candidate)) {
-      std::string found = detail::FindEntryIgnoringCase(resolved, codepage::Utf8ToAnsi(part));
+      std::string found = detail::FindEntryIgnoringCase(resolved, codepage::Utf8ToCp1250(part));
       if (found.empty())
         parentExists = false;
       else
@@ -145,9 +145,9 @@ std::string NativePath(std::string_view ansiPath) {
   return resolved;
 }
 
-bool DirectoryExists(std::string_view ansiPath) {
-  if (ansiPath.empty()) return false;
-  return IsDirectory(NativePath(ansiPath));
+bool DirectoryExists(std::string_view cp1250Path) {
+  if (cp1250Path.empty()) return false;
+  return IsDirectory(NativePath(cp1250Path));
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -159,7 +159,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       starP = p++;
       starN = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || text::UpperAnsiChar(pattern[p]) == text::UpperAnsiChar(name[n]))) {
+               (pattern[p] == '?' || text::UpperCp1250Char(pattern[p]) == text::UpperCp1250Char(name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -173,30 +173,30 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
+std::vector<FoundEntry> FindEntries(std::string_view cp1250Pattern) {
   std::vector<FoundEntry> found;
-  std::string ansiDir, ansiName;
-  SplitLast(ansiPattern, ansiDir, ansiName);
-  if (ansiName.empty()) return found;
-  std::string nativeDir = ansiDir.empty() ? std::string() : NativePath(ansiDir);
+  std::string cp1250Dir, cp1250Name;
+  SplitLast(cp1250Pattern, cp1250Dir, cp1250Name);
+  if (cp1250Name.empty()) return found;
+  std::string nativeDir = cp1250Dir.empty() ? std::string() : NativePath(cp1250Dir);
   std::vector<std::string> names;
   if (!ListDirectory(nativeDir, names)) return found;
-  bool wild = ansiName.find_first_of("*?") != std::string::npos;
+  bool wild = cp1250Name.find_first_of("*?") != std::string::npos;
   auto consider = [&](const std::string& native) {
-    std::string ansi = codepage::Utf8ToAnsi(native);
-    bool match = wild ? WildcardMatch(ansiName, ansi) : text::SameTextAnsi(ansiName, ansi);
-    if (match) found.push_back({ansi, IsDirectory(JoinNative(nativeDir, native))});
+    std::string cp1250 = codepage::Utf8ToCp1250(native);
+    bool match = wild ? WildcardMatch(cp1250Name, cp1250) : text::SameTextCp1250(cp1250Name, cp1250);
+    if (match) found.push_back({cp1250, IsDirectory(JoinNative(nativeDir, native))});
   };
   // A folder's own entries: every folder but the root has them.
-  if (wild && NativePath(ansiDir) != "/") {
+  if (wild && NativePath(cp1250Dir) != "/") {
     for (const char* dot : {".", ".."})
-      if (WildcardMatch(ansiName, dot)) found.push_back({dot, true});
+      if (WildcardMatch(cp1250Name, dot)) found.push_back({dot, true});
   }
   if (wild) {
     for (const std::string& n : names) consider(n);
   } else {
     // An exact name first, as the system finds it without searching.
-    std::string exact = codepage::AnsiToUtf8(ansiName);
+    std::string exact = codepage::Cp1250ToUtf8(cp1250Name);
     if (std::binary_search(names.begin(), names.end(), exact))
       consider(exact);
     else
@@ -208,13 +208,13 @@ std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
   return found;
 }
 
-bool FileExists(std::string_view ansiPath) {
-  std::vector<FoundEntry> entries = FindEntries(ansiPath);
+bool FileExists(std::string_view cp1250Path) {
+  std::vector<FoundEntry> entries = FindEntries(cp1250Path);
   return !entries.empty() && !entries.front().isDirectory;
 }
 
-int SetCurrentDir(std::string_view ansiPath) {
-  std::string native = NativePath(ansiPath);
+int SetCurrentDir(std::string_view cp1250Path) {
+  std::string native = NativePath(cp1250Path);
   if (native.empty()) return kErrorFileNotFound;
   if (::chdir(native.c_str()) == 0) return 0;
   int err = errno;
@@ -228,8 +228,8 @@ int SetCurrentDir(std::string_view ansiPath) {
   return ErrnoToWinError(err);
 }
 
-int MakeFolder(std::string_view ansiPath) {
-  std::string native = NativePath(ansiPath);
+int MakeFolder(std::string_view cp1250Path) {
+  std::string native = NativePath(cp1250Path);
   if (native.empty()) return kErrorPathNotFound;
   if (::mkdir(native.c_str(), 0777) == 0) return 0;
   // Only a missing parent makes mkdir say "no such entry".
@@ -237,21 +237,21 @@ int MakeFolder(std::string_view ansiPath) {
   return ErrnoToWinError(errno);
 }
 
-bool RemoveFolder(std::string_view ansiPath) {
-  std::string native = NativePath(ansiPath);
+bool RemoveFolder(std::string_view cp1250Path) {
+  std::string native = NativePath(cp1250Path);
   return !native.empty() && ::rmdir(native.c_str()) == 0;
 }
 
-bool RemoveFile(std::string_view ansiPath) {
-  std::string native = NativePath(ansiPath);
+bool RemoveFile(std::string_view cp1250Path) {
+  std::string native = NativePath(cp1250Path);
   struct stat st;
   if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(native.c_str()) == 0;
 }
 
-std::string ReadWholeFile(std::string_view ansiPath) {
-  std::unique_ptr<TInputFile> file = TInputFile::Open(ansiPath);
-  if (!file) throw ScriptError("Cannot open file " + std::string(ansiPath));
+std::string ReadWholeFile(std::string_view cp1250Path) {
+  std::unique_ptr<TInputFile> file = TInputFile::Open(cp1250Path);
+  if (!file) throw ScriptError("Cannot open file " + std::string(cp1250Path));
   // Read at its known size in one piece; a file that grows meanwhile is
   // read on to its end, one that shrinks gives what it still holds.
   std::string data(static_cast<size_t>(std::max<int64_t>(file->Size(), 0)), '\0');

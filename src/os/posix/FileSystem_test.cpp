@@ -82,7 +82,7 @@ TEST_F(FileSystemTest, NativePathPrefersTheExactNameThenTheFirstInNameOrder) {
   EXPECT_EQ(fsys::NativePath("README.txt"), "README.TXT");  // "README.TXT" < "ReadMe.txt" < "readme.txt"
 }
 
-TEST_F(FileSystemTest, NativePathConvertsAnsiNamesAndMatchesAccentedLetters) {
+TEST_F(FileSystemTest, NativePathConvertsCp1250NamesAndMatchesAccentedLetters) {
   fs::create_directory(u8"\u010C\u00E1st");  // Část
   Write(u8"\u010C\u00E1st/\u017Elu\u0165ou\u010Dk\u00FD.txt", "x");  // žluťoučký.txt
   // Windows-1250: č=E8 Č=C8 á=E1 Á=C1 ž=9E Ž=8E ť=9D Ť=8D ý=FD Ý=DD

@@ -10,11 +10,11 @@
 
 namespace fsys {
 
-std::unique_ptr<TInputFile> TInputFile::Open(std::string_view ansiPath) {
-  if (ansiPath.empty()) return nullptr;
+std::unique_ptr<TInputFile> TInputFile::Open(std::string_view cp1250Path) {
+  if (cp1250Path.empty()) return nullptr;
   // Non-blocking, so that a pipe's name cannot hang the open; it changes
   // nothing for the regular files that are all we accept.
-  int fd = ::open(NativePath(ansiPath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = ::open(NativePath(cp1250Path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -108,7 +108,7 @@ bool MakeFolders(const std::string& folder) {
 }
 
 [[noreturn]] void RaiseStoreError(const std::string& path, const std::string& what) {
-  throw ScriptError("Registry store " + codepage::Utf8ToAnsi(path) + " " + what);
+  throw ScriptError("Registry store " + codepage::Utf8ToCp1250(path) + " " + what);
 }
 
 // The store as it is now; an absent file is an empty store.

@@ -51,7 +51,7 @@ bool ParseHex(std::string_view digits, size_t maxDigits, uint32_t& value) {
 
 bool FindRoot(std::string_view name, TRegistryRoot& root) {
   for (int i = 0; i < kRegistryRootCount; ++i)
-    if (text::SameTextAnsi(name, kRegistryRootNames[i])) {
+    if (text::SameTextCp1250(name, kRegistryRootNames[i])) {
       root = static_cast<TRegistryRoot>(i);
       return true;
     }
@@ -61,7 +61,9 @@ bool FindRoot(std::string_view name, TRegistryRoot& root) {
 // Reads the text form line by line into a store.
 class TStoreReader {
  public:
-  TStoreReader(std::string_view text, TRegistryStore& store) : lines_(SplitLineViews(text, {.nulEndsText = false})), store_(store) {}
+  // NUL bytes stay in their lines, so that they can be refused.
+  TStoreReader(std::string_view text, TRegistryStore& store)
+      : lines_(SplitLineViews(text, {.nulEndsText = false})), store_(store) {}
 
   void Read() {
     bool headerSeen = false;
@@ -253,7 +255,7 @@ void WriteKey(std::string& out, const TRegistryKey& key, const std::string& path
 
 TRegistryKey* TRegistryKey::FindSubkey(std::string_view subkeyName) {
   for (TRegistryKey& k : subkeys)
-    if (text::SameTextAnsi(k.name, subkeyName)) return &k;
+    if (text::SameTextCp1250(k.name, subkeyName)) return &k;
   return nullptr;
 }
 
@@ -263,13 +265,13 @@ const TRegistryKey* TRegistryKey::FindSubkey(std::string_view subkeyName) const 
 
 const TRegistryValue* TRegistryKey::FindValue(std::string_view valueName) const {
   for (const TRegistryValue& v : values)
-    if (text::SameTextAnsi(v.name, valueName)) return &v;
+    if (text::SameTextCp1250(v.name, valueName)) return &v;
   return nullptr;
 }
 
 void TRegistryKey::SetValue(const TRegistryValue& value) {
   for (TRegistryValue& v : values)
-    if (text::SameTextAnsi(v.name, value.name)) {
+    if (text::SameTextCp1250(v.name, value.name)) {
       v.type = value.type;
       v.data = value.data;
       return;
@@ -341,7 +343,7 @@ bool TRegistryStore::DeleteKey(TRegistryRoot root, std::string_view keyPath) {
     if (!(parent = parent->FindSubkey(names[i]))) return false;
   auto& siblings = parent->subkeys;
   auto found = std::find_if(siblings.begin(), siblings.end(),
-                            [&](const TRegistryKey& k) { return text::SameTextAnsi(k.name, names.back()); });
+                            [&](const TRegistryKey& k) { return text::SameTextCp1250(k.name, names.back()); });
   if (found == siblings.end()) return false;
   siblings.erase(found);
   return true;

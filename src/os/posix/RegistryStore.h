@@ -3,7 +3,7 @@
 // editor reads and writes: a "REGEDIT4" line, then each key as a header line
 // "[ROOT\Key\Subkey]" followed by its values ("name"="text", @ for the
 // default value, dword:0000002a, hex:01,02 and hex(N):... for other kinds).
-// Texts and names are kept as they are, as ANSI bytes. This is the portable
+// Texts and names are kept as they are, as Windows-1250 bytes. This is the portable
 // half of the registry on systems that have none; Registry_*.cpp decides
 // where the text lives and how it is replaced safely.
 
@@ -34,7 +34,7 @@ struct TRegistryKey {
   std::vector<TRegistryValue> values;  // in the order first written
   std::vector<TRegistryKey> subkeys;   // in the order first created
 
-  // Names compare without regard to letter case, by the ANSI code page's rules.
+  // Names compare without regard to letter case, by Windows-1250's rules.
   TRegistryKey* FindSubkey(std::string_view subkeyName);
   const TRegistryKey* FindSubkey(std::string_view subkeyName) const;
   const TRegistryValue* FindValue(std::string_view valueName) const;

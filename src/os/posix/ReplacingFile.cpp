@@ -68,9 +68,9 @@ int NameUnnamed(int fd, const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view ansiTarget, const TInputFile* source) {
-  if (ansiTarget.empty()) return nullptr;
-  std::string target = NativePath(ansiTarget);
+std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view cp1250Target, const TInputFile* source) {
+  if (cp1250Target.empty()) return nullptr;
+  std::string target = NativePath(cp1250Target);
   if (target.empty() || target.back() == '/') return nullptr;
   struct stat st;
   bool exists = ::lstat(target.c_str(), &st) == 0;

@@ -71,11 +71,11 @@ std::string Absolute(const std::string& native) {
 // Finds the file as the shell would: by its name as written, then without
 // blanks at its ends (a Windows file system drops them), then a bare name
 // among the programs on PATH. On failure gives the code for what is missing.
-bool Locate(const std::string& ansiFile, std::string& native, int& code) {
+bool Locate(const std::string& cp1250File, std::string& native, int& code) {
   struct stat st;
-  native = fsys::NativePath(ansiFile);
-  if (!ansiFile.empty() && ::stat(native.c_str(), &st) == 0) return true;
-  std::string trimmed = text::Trim(ansiFile);
+  native = fsys::NativePath(cp1250File);
+  if (!cp1250File.empty() && ::stat(native.c_str(), &st) == 0) return true;
+  std::string trimmed = text::Trim(cp1250File);
   native = fsys::NativePath(trimmed);
   if (!trimmed.empty() && ::stat(native.c_str(), &st) == 0) return true;
   if (!trimmed.empty() && trimmed.find_first_of("\\/") == std::string::npos) {
@@ -253,18 +253,18 @@ TLaunchReport LaunchDetached(const std::string& path, const std::vector<std::str
   return report;
 }
 
-std::vector<std::string> Utf8Arguments(const std::string& ansiParameters) {
+std::vector<std::string> Utf8Arguments(const std::string& cp1250Parameters) {
   std::vector<std::string> args;
-  for (const std::string& a : SplitCommandLine(ansiParameters)) args.push_back(codepage::AnsiToUtf8(a));
+  for (const std::string& a : SplitCommandLine(cp1250Parameters)) args.push_back(codepage::Cp1250ToUtf8(a));
   return args;
 }
 
 }  // namespace
 
-int ShellOpen(const std::string& ansiFile, const std::string& ansiParameters) {
+int ShellOpen(const std::string& cp1250File, const std::string& cp1250Parameters) {
   std::string native;
   int code = 0;
-  if (!Locate(ansiFile, native, code)) return code;
+  if (!Locate(cp1250File, native, code)) return code;
   // Absolute, so that no starter takes a name beginning with "-" for an option.
   native = Absolute(native);
   std::vector<std::string> argv;
@@ -286,7 +286,7 @@ int ShellOpen(const std::string& ansiFile, const std::string& ansiParameters) {
       return report.finished ? CodeForOpenerStatus(report.waitStatus) : kAccepted;
     }
   }
-  for (std::string& a : Utf8Arguments(ansiParameters)) argv.push_back(std::move(a));
+  for (std::string& a : Utf8Arguments(cp1250Parameters)) argv.push_back(std::move(a));
   TLaunchReport report = LaunchDetached(argv[0], argv, 0);
   return report.spawnError ? CodeForSpawnError(report.spawnError) : kAccepted;
 }
