@@ -2,6 +2,7 @@
 // registry (the real store's own tests, through the same commands, are in
 // os/posix/RegistryStoreCommands_test.cpp).
 
+#include "support/RegistryPaths.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -19,26 +20,15 @@ class RegistryCommandsTest : public ScriptFixture {
 
 }  // namespace
 
-TEST_F(RegistryCommandsTest, RegWriteCutsThePathIntoRootKeyAndValueName) {
-  const struct {
-    const char* path;
-    TRegistryRoot root;
-    const char* key;
-    const char* value;
-  } cases[] = {
-      {"HKEY_LOCAL_MACHINE\\Software\\Game\\Path", TRegistryRoot::LocalMachine, "Software\\Game", "Path"},
-      {"HKEY_CURRENT_USER\\Software\\Game\\", TRegistryRoot::CurrentUser, "Software\\Game", ""},
-      {"HKEY_CURRENT_USER/Software/Game", TRegistryRoot::CurrentUser, "Software", "Game"},
-      {"HKEY_USERS\\\\Lead\\Name", TRegistryRoot::Users, "Lead", "Name"},  // one leading "\" dropped
-      {"HKEY_CLASSES_ROOT\\.txt\\", TRegistryRoot::ClassesRoot, ".txt", ""},
-      {"HKEY_CURRENT_CONFIG\\K\\V", TRegistryRoot::CurrentConfig, "K", "V"},
-      {"HKEY_DYN_DATA\\K\\V", TRegistryRoot::DynData, "K", "V"},
-  };
-  for (const auto& c : cases) {
+TEST_F(RegistryCommandsTest, RegWriteAndRegSetCutThePathIntoRootKeyAndValueName) {
+  for (const auto& c : kRegistryPathCases) {
     registry = {};
     EXPECT_EQ(Line(std::string("REGWRITE written ") + c.path), "") << c.path;
     EXPECT_EQ(registry.Get(c.root, c.key, c.value), "written") << c.path;
     EXPECT_EQ(registry.values.size(), 1u) << c.path;
+    GlobalParams().SetParam("X", "before");
+    EXPECT_EQ(Line(std::string("REGSET X ") + c.path), "") << c.path;
+    EXPECT_EQ(Var("X"), "written") << c.path;
   }
 }
 

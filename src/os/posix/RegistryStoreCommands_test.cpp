@@ -6,6 +6,7 @@
 
 #include "os/posix/RegistryStore.h"
 #include "support/EnvironmentVariable.h"
+#include "support/RegistryPaths.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -50,27 +51,7 @@ class RegistryStoreCommandsTest : public ScriptFixture {
 }  // namespace
 
 TEST_F(RegistryStoreCommandsTest, ThePathIsCutIntoRootKeyAndValueName) {
-  const struct {
-    const char* path;
-    TRegistryRoot root;
-    const char* key;
-    const char* value;
-  } cases[] = {
-      {"HKEY_LOCAL_MACHINE\\Software\\Game\\Path", TRegistryRoot::LocalMachine, "Software\\Game", "Path"},
-      {"HKEY_CURRENT_USER\\Software\\Game\\", TRegistryRoot::CurrentUser, "Software\\Game", ""},
-      {"HKEY_CURRENT_USER\\Game", TRegistryRoot::CurrentUser, "Game", ""},
-      {"HKEY_CURRENT_USER/Software/Game", TRegistryRoot::CurrentUser, "Software", "Game"},
-      {"HKEY_CURRENT_USER/Software/Game/Path", TRegistryRoot::CurrentUser, "Software/Game", "Path"},
-      {"HKEY_CURRENT_USER\\\\Software\\Game\\Path", TRegistryRoot::CurrentUser, "Software\\Game", "Path"},
-      {"HKEY_USERS\\Key\\Value with blanks  ", TRegistryRoot::Users, "Key", "Value with blanks  "},
-      {"HKEY_USERS\\Key with blanks \\v", TRegistryRoot::Users, "Key with blanks ", "v"},
-      {"HKEY_CURRENT_USER", TRegistryRoot::CurrentUser, "", ""},
-      {"HKEY_CURRENT_USER\\\\Name", TRegistryRoot::CurrentUser, "", "Name"},
-      {"  HKEY_CLASSES_ROOT\\.txt\\", TRegistryRoot::ClassesRoot, ".txt", ""},
-      {"HKEY_CURRENT_CONFIG\\a/b\\c", TRegistryRoot::CurrentConfig, "a/b", "c"},
-      {"HKEY_DYN_DATA\\a\\b/c", TRegistryRoot::DynData, "a\\b", "c"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kRegistryPathCases) {
     std::filesystem::remove(storePath);
     ASSERT_EQ(Line(std::string("REGWRITE written ") + c.path), "") << c.path;
     EXPECT_EQ(StoredValue(c.root, c.key, c.value), "written") << c.path;
