@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/SectionIndex.h"
 #include "engine/StringList.h"
 
 class TMainForm;
@@ -57,6 +58,7 @@ class TCommandParser {
 
  private:
   const TStringList& Lines;
+  TSectionIndex sections_{Lines};
   TMainForm& form_;
   int depth_ = 0;
 };

@@ -1,0 +1,15 @@
+#include "engine/WordCursor.h"
+
+#include "engine/Text.h"
+
+std::string TWordCursor::Next(std::string_view delimiters) {
+  size_t start = position_;
+  while (start < text_.size() && text::IsBlankOrControl(text_[start])) ++start;
+  size_t cut = start < text_.size() ? text_.find_first_of(delimiters, start) : std::string_view::npos;
+  if (cut == std::string_view::npos) {
+    position_ = text_.size();
+    return std::string(text_.substr(start));
+  }
+  position_ = cut + 1;
+  return std::string(text_.substr(start, cut - start));
+}
