@@ -51,9 +51,10 @@ std::string TStringParams::ExpandParams(const std::string& Text) const {
   // read it, and nothing before it is. Every reference takes a "}" that
   // closed it off the text, and stored values never hold a complete
   // reference, so the loop ends.
-  std::string pending(Text.rbegin(), Text.rend());
-  std::string out;
-  out.reserve(Text.size());
+  size_t first = Text.find("${");
+  if (first == std::string::npos) return Text;
+  std::string out = Text.substr(0, first);  // nothing before the first reference changes
+  std::string pending(Text.rbegin(), Text.rend() - static_cast<std::ptrdiff_t>(first));
   while (!pending.empty()) {
     out += pending.back();
     pending.pop_back();
