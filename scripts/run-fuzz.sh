@@ -3,12 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz, then runs
 # each briefly from its seeds in fuzz/corpus/<name without _fuzz>/.
 #
-#   scripts/run-fuzz.sh              # about 24 seconds in all
+#   scripts/run-fuzz.sh              # about 40 seconds in all
 #   FUZZ_SECONDS=300 scripts/run-fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-TOTAL=${FUZZ_SECONDS:-24}
+TOTAL=${FUZZ_SECONDS:-40}
 
 targets=()
 for source in fuzz/*_fuzz.cpp; do

@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
 #include "engine/StringParams.h"
+#include "engine/WordCursor.h"
 #include "os/FileSystem.h"
 #include "ui/MainForm.h"
 
@@ -40,20 +41,21 @@ void TScriptCommands::CmdSet(const std::string& Rest) {
 void TScriptCommands::CmdDoSection(const std::string& Rest) { RunSection(Expand(Rest)); }
 
 void TScriptCommands::CmdForeach(const std::string& Rest) {
-  std::string rest = Rest;
-  std::string variable = Expand(NextWord(rest));
-  if (text::UpperAscii(NextWord(rest)) != "IN") throw ScriptError("Foreach: ocekavano klicove slovo IN");
+  // Cursors cut the words, so a list of any length costs its length once.
+  TWordCursor words(Rest);
+  std::string variable = Expand(words.Next(" "));
+  if (text::UpperAscii(words.Next(" ")) != "IN") throw ScriptError("Foreach: ocekavano klicove slovo IN");
   std::string items;
   for (;;) {
-    std::string word = NextWord(rest);
+    std::string word = words.Next(" ");
     if (text::UpperAscii(word) == "DO") break;
     if (word.empty()) throw ScriptError("Foreach: ocekavano klicove slovo DO");
     items += " " + Expand(word);
   }
-  const std::string command = rest;
+  const std::string command(words.Rest());
   TStringParams& params = GlobalParams();
-  while (!items.empty()) {
-    std::string item = NextWord(items);
+  for (TWordCursor list(items); !list.AtEnd();) {
+    std::string item = list.Next(" ");
     if (item.find_first_of("*?") != std::string::npos) {
       std::string prefix;
       try {

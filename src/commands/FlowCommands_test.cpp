@@ -154,3 +154,18 @@ TEST_F(FlowCommandsTest, ForeachWildcardsSearchWithForeachPath) {
   EXPECT_EQ(Run("A"), "");
   EXPECT_EQ(desktop.messages.back(), "top.txt");
 }
+
+TEST_F(FlowCommandsTest, ForeachOverAVeryLongListVisitsEveryItemInOrder) {
+  constexpr int kItems = 100000;
+  std::string list;
+  for (int i = 0; i < kItems; ++i) list += " i" + std::to_string(i);
+  GlobalParams().SetParam("HALF", "x y");
+  Load("[A]\nFOREACH F IN" + list + " ${HALF}  DO MESSAGE ${F}\n");
+  EXPECT_EQ(Run("A"), "");
+  ASSERT_EQ(desktop.messages.size(), static_cast<size_t>(kItems + 2));
+  EXPECT_EQ(desktop.messages.front(), "i0");
+  EXPECT_EQ(desktop.messages[kItems / 2], "i" + std::to_string(kItems / 2));
+  EXPECT_EQ(desktop.messages[kItems - 1], "i" + std::to_string(kItems - 1));
+  EXPECT_EQ(desktop.messages[kItems], "x");
+  EXPECT_EQ(desktop.messages[kItems + 1], "y");
+}

@@ -1,8 +1,10 @@
-// REGSET, REGWRITE and REGDELETEKEY: string values of the registry-> Each
+// REGSET, REGWRITE and REGDELETEKEY: string values of the registry. Each
 // command names its place by one path: a root name, then the key path, then
 // (for values) the value name after the last "\" or "/".
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "base/ScriptError.h"
 #include "base/Text.h"
@@ -29,6 +31,13 @@ TRegistryRoot RootByName(const std::string& name) {
 std::string KeyPathOf(std::string text) {
   if (!text.empty() && text[0] == '\\') text.erase(0, 1);
   return text;
+}
+
+// The number of key names in a key path; one "\" at the very end adds none.
+int KeyDepth(std::string_view keyPath) {
+  if (!keyPath.empty() && keyPath.back() == '\\') keyPath.remove_suffix(1);
+  if (keyPath.empty()) return 0;
+  return static_cast<int>(std::count(keyPath.begin(), keyPath.end(), '\\')) + 1;
 }
 
 struct TValuePlace {
@@ -76,6 +85,11 @@ void TScriptCommands::CmdRegWrite(const std::string& Rest) {
   std::unique_ptr<TRegistry> registry = Services().OpenRegistry();
   registry->SelectRoot(RootByName(rootName));
   TValuePlace place = SplitValuePath(path);
+  // The registry refuses keys nested deeper than its limit; say so rather than
+  // fail without a reason.
+  if (KeyDepth(place.keyPath) > kMaxRegistryKeyDepth)
+    throw ScriptError("Failed to set data for '" + place.valueName +
+                      text::Format("': the key path is more than %d keys deep", kMaxRegistryKeyDepth));
   // A key that can be neither opened nor created gets nothing, silently.
   if (registry->OpenKey(place.keyPath)) registry->WriteString(place.valueName, value);
 }

@@ -3,6 +3,7 @@
 #include "base/ScriptError.h"
 #include "base/Text.h"
 #include "engine/StringParams.h"
+#include "engine/WordCursor.h"
 
 namespace {
 
@@ -25,24 +26,16 @@ TCommandParser::TCommandParser(const TStringList& lines, TCommandSet& commands) 
 }
 
 std::string TCommandParser::ExtractWord(std::string& Text, const std::string& Delimiters) {
-  size_t start = 0;
-  while (start < Text.size() && text::IsBlankOrControl(Text[start])) ++start;
-  size_t cut = Text.find_first_of(Delimiters, start);
-  std::string word;
-  if (cut == std::string::npos) {
-    word = Text.substr(start);
-    Text.clear();
-  } else {
-    word = Text.substr(start, cut - start);
-    Text.erase(0, cut + 1);
-  }
+  TWordCursor cursor(Text);
+  std::string word = cursor.Next(Delimiters);
+  Text.erase(0, cursor.Position());
   return word;
 }
 
 std::string TCommandParser::Expand(const std::string& Text) { return GlobalParams().ExpandParams(Text); }
 
 void TCommandParser::RunSection(const std::string& Name) {
-  int header = IndexOfText(Lines, "[" + Name + "]");
+  int header = sections_.HeaderLine(Name);
   if (header < 0) throw ScriptError("Sekce " + Name + " neexistuje");
   // Sections that run each other without end would exhaust the stack.
   if (depth_ >= kMaxSectionDepth)

@@ -6,6 +6,7 @@
 
 #include "base/StringList.h"
 #include "engine/CommandSet.h"
+#include "engine/SectionIndex.h"
 
 class TCommandParser {
  public:
@@ -26,6 +27,7 @@ class TCommandParser {
 
  private:
   const TStringList& Lines;
+  TSectionIndex sections_{Lines};
   TCommandSet& commands_;
   int depth_ = 0;
 };

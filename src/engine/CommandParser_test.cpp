@@ -96,3 +96,14 @@ TEST_F(SectionRunnerTest, BoundedRecursionWorksAndEndlessRecursionStopsWithAnErr
   Load("[Init]\nSET after 1");
   EXPECT_EQ(Run("Init"), "");
 }
+
+TEST_F(SectionRunnerTest, AScriptOfManySectionsFindsEachAndTheFirstOfTwoSpellings) {
+  constexpr int kSections = 20000;
+  std::string script = "[Main]\n";
+  for (int i = 0; i < kSections; ++i) script += "DOSECTION s" + std::to_string(i) + "\n";
+  for (int i = 0; i < kSections; ++i) script += "[S" + std::to_string(i) + "]\nSET LAST " + std::to_string(i) + "\n";
+  script += "[s19999]\nSET LAST second spelling\n";
+  Load(script);
+  EXPECT_EQ(Run("MAIN"), "");
+  EXPECT_EQ(Var("LAST"), std::to_string(kSections - 1));
+}

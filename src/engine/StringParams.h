@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/StringList.h"
 
@@ -28,6 +29,9 @@ class TStringParams {
 
   TStringList Names;   // ASCII upper case, in the order first stored
   TStringList Values;  // Values[i] belongs to Names[i]
+  // Names[i]'s code-page upper case -> i, so that a look-up costs the same
+  // however many variables there are.
+  std::unordered_map<std::string, size_t> Index;
 };
 
 // The program-wide variable store. It lives until the process ends.

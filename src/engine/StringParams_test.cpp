@@ -90,3 +90,32 @@ TEST(StringParamsTest, AFailedStoreKeepsTheOldValueAndOrderIsFirstDefinition) {
   EXPECT_EQ(p.ValueAt(0), "again");
   EXPECT_EQ(p.NameAt(1), "SECOND");
 }
+
+TEST(StringParamsTest, ALongLineOfReferencesExpandsWhole) {
+  TStringParams p;
+  p.SetParam("V", "ab");
+  p.SetParam("D", "$");
+  constexpr int kReferences = 100000;
+  std::string line, expected;
+  for (int i = 0; i < kReferences; ++i) {
+    line += "${V}-";
+    expected += "ab-";
+  }
+  // A reference that a replacement completes, far along the line.
+  line += "${D}{V}";
+  expected += "ab";
+  EXPECT_EQ(p.ExpandParams(line), expected);
+  EXPECT_EQ(p.ExpandParams(line + "${"), expected + "${");
+}
+
+TEST(StringParamsTest, ManyVariablesAreEachFoundByName) {
+  TStringParams p;
+  constexpr int kVariables = 50000;
+  for (int i = 0; i < kVariables; ++i) p.SetParam("v" + std::to_string(i), std::to_string(i));
+  p.SetParam("V7", "seven");
+  EXPECT_EQ(p.Count(), kVariables);
+  EXPECT_EQ(p.GetParam("v7", ""), "seven");
+  EXPECT_EQ(p.NameAt(7), "V7");
+  EXPECT_EQ(p.GetParam("V49999", ""), "49999");
+  EXPECT_FALSE(p.Exists("v50000"));
+}

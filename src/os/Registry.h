@@ -12,6 +12,9 @@ enum class TRegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, Curren
 
 constexpr int kRegistryRootCount = 6;
 
+// Keys nest at most this many levels below a root, as in the Windows registry.
+constexpr int kMaxRegistryKeyDepth = 512;
+
 // The predefined roots' names, in the order of TRegistryRoot.
 extern const char* const kRegistryRootNames[kRegistryRootCount];
 

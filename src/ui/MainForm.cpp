@@ -35,7 +35,9 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::FormCreate(const std::vector<std::string>& args, std::unique_ptr<TCommandSet> commands) {
   if (!args.empty()) {
     int code = fsys::SetCurrentDir(args[0]);
-    if (code != 0) throw ScriptError(text::IOErrorText(code));
+    // The known text first, then which folder it was: the player has to find it.
+    if (code != 0)
+      throw ScriptError(text::IOErrorText(code) + ". The add-on folder " + args[0] + " cannot be opened");
   }
   Rules = std::make_unique<TStringList>();
   try {

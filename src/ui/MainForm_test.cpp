@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EffectiveUser.h"
 #include "support/PictureFiles.h"
 #include "support/ScriptFixture.h"
 
@@ -189,4 +190,28 @@ TEST_F(MainFormTest, AskForFolderKeepsTheChosenFilesFolder) {
       {"/setup.exe", "/"},
   };
   for (const auto& c : cases) EXPECT_EQ(FolderOfChosenFile(c.chosen), c.folder) << c.chosen;
+}
+
+TEST_F(MainFormTest, AnAddOnFolderThatCannotBeOpenedIsNamedAfterTheKnownText) {
+  auto startError = [&](const std::string& folder) {
+    try {
+      form.FormCreate({folder}, std::make_unique<TScriptCommands>(form, *services));
+    } catch (const ScriptError& e) {
+      return e.Message();
+    }
+    return std::string("(started)");
+  };
+  const std::string missing = (dir / "missing").string();
+  EXPECT_EQ(startError(missing), "File not found. The add-on folder " + missing + " cannot be opened");
+
+  std::filesystem::create_directories(dir / "closed");
+  std::filesystem::permissions(dir / "closed", std::filesystem::perms::none);
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  std::string closedError;
+  {
+    TAsNobody nobody;
+    if (!nobody.Bound()) GTEST_SKIP() << "permissions do not bind for this user";
+    closedError = startError((dir / "closed").string());
+  }
+  EXPECT_EQ(closedError, "File access denied. The add-on folder " + (dir / "closed").string() + " cannot be opened");
 }

@@ -1,6 +1,8 @@
 #include "os/posix/RegistryStore.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <utility>
 
 #include "base/ScriptError.h"
 #include "base/StringList.h"
@@ -103,8 +105,10 @@ class TStoreReader {
     TRegistryRoot root;
     if (!FindRoot(rootName, root)) Fail("unknown root " + std::string(rootName));
     std::string_view keyPath = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    std::vector<std::string> names;
+    if (!SplitKeyPath(keyPath, names)) Fail("empty key name");
+    if (names.size() > kMaxKeyDepth) Fail(text::Format("a key deeper than %zu levels", kMaxKeyDepth));
     key_ = store_.CreateKey(root, keyPath);
-    if (!key_) Fail("empty key name");
   }
 
   // The text of a quoted string whose opening quote is at the front of rest;
@@ -240,43 +244,95 @@ void WriteValue(std::string& out, const TRegistryValue& v) {
   }
 }
 
-void WriteKey(std::string& out, const TRegistryKey& key, const std::string& path, bool withHeader) {
-  if (withHeader) {
-    out += "[" + path + "]" + kLineEnd;
-    for (const TRegistryValue& v : key.values) WriteValue(out, v);
-    out += kLineEnd;
-  }
-  for (const TRegistryKey& sub : key.subkeys) WriteKey(out, sub, path + "\\" + sub.name, true);
+void WriteKeyHeader(std::string& out, const TRegistryKey& key, const std::string& path) {
+  out += "[" + path + "]" + kLineEnd;
+  for (const TRegistryValue& v : key.Values()) WriteValue(out, v);
+  out += kLineEnd;
 }
+
+// Writes the keys below a root depth first, with an explicit stack. A key
+// with no values of its own gets no header when it has subkeys: their
+// headers imply it, as they do for the registry editor, so a deep chain of
+// keys costs one header rather than one per level.
+void WriteSubtree(std::string& out, const TRegistryKey& root, std::string path) {
+  struct Frame {
+    const TRegistryKey* key;
+    size_t next;        // the subkey to write next
+    size_t pathLength;  // the key's own path in path
+  };
+  std::vector<Frame> stack{{&root, 0, path.size()}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.key->Subkeys().size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TRegistryKey& sub = *top.key->Subkeys()[top.next++];
+    path.resize(top.pathLength);
+    path += '\\';
+    path += sub.Name();
+    if (!sub.Values().empty() || sub.Subkeys().empty()) WriteKeyHeader(out, sub, path);
+    stack.push_back({&sub, 0, path.size()});
+  }
+}
+
+std::string UpperKey(std::string_view name) { return text::UpperCp1250(name); }
 
 }  // namespace
 
 // ---- keys
 
+TRegistryKey::~TRegistryKey() {
+  // Subkeys are unhooked one level at a time, so that destroying a key never
+  // recurses into its subkeys, however deep the tree.
+  std::vector<std::unique_ptr<TRegistryKey>> pending = std::move(subkeys_);
+  while (!pending.empty()) {
+    std::unique_ptr<TRegistryKey> key = std::move(pending.back());
+    pending.pop_back();
+    for (std::unique_ptr<TRegistryKey>& sub : key->subkeys_) pending.push_back(std::move(sub));
+    key->subkeys_.clear();
+  }
+}
+
 TRegistryKey* TRegistryKey::FindSubkey(std::string_view subkeyName) {
-  for (TRegistryKey& k : subkeys)
-    if (text::SameTextCp1250(k.name, subkeyName)) return &k;
-  return nullptr;
+  auto found = subkeyIndex_.find(UpperKey(subkeyName));
+  return found == subkeyIndex_.end() ? nullptr : subkeys_[found->second].get();
 }
 
 const TRegistryKey* TRegistryKey::FindSubkey(std::string_view subkeyName) const {
   return const_cast<TRegistryKey*>(this)->FindSubkey(subkeyName);
 }
 
+TRegistryKey& TRegistryKey::FindOrAddSubkey(std::string_view subkeyName) {
+  auto [slot, added] = subkeyIndex_.try_emplace(UpperKey(subkeyName), subkeys_.size());
+  if (added) subkeys_.push_back(std::make_unique<TRegistryKey>(std::string(subkeyName)));
+  return *subkeys_[slot->second];
+}
+
+bool TRegistryKey::RemoveSubkey(std::string_view subkeyName) {
+  auto found = subkeyIndex_.find(UpperKey(subkeyName));
+  if (found == subkeyIndex_.end()) return false;
+  size_t position = found->second;
+  subkeyIndex_.erase(found);
+  subkeys_.erase(subkeys_.begin() + static_cast<std::ptrdiff_t>(position));
+  for (size_t i = position; i < subkeys_.size(); ++i) subkeyIndex_[UpperKey(subkeys_[i]->Name())] = i;
+  return true;
+}
+
 const TRegistryValue* TRegistryKey::FindValue(std::string_view valueName) const {
-  for (const TRegistryValue& v : values)
-    if (text::SameTextCp1250(v.name, valueName)) return &v;
-  return nullptr;
+  auto found = valueIndex_.find(UpperKey(valueName));
+  return found == valueIndex_.end() ? nullptr : &values_[found->second];
 }
 
 void TRegistryKey::SetValue(const TRegistryValue& value) {
-  for (TRegistryValue& v : values)
-    if (text::SameTextCp1250(v.name, value.name)) {
-      v.type = value.type;
-      v.data = value.data;
-      return;
-    }
-  values.push_back(value);
+  auto [slot, added] = valueIndex_.try_emplace(UpperKey(value.name), values_.size());
+  if (added) {
+    values_.push_back(value);
+    return;
+  }
+  TRegistryValue& existing = values_[slot->second];
+  existing.type = value.type;
+  existing.data = value.data;
 }
 
 bool IsStorableName(std::string_view name) { return name.find_first_of("\r\n") == std::string_view::npos; }
@@ -306,8 +362,10 @@ TRegistryStore TRegistryStore::Parse(std::string_view text) {
 
 std::string TRegistryStore::Serialize() const {
   std::string out = std::string(kHeader) + kLineEnd + kLineEnd;
-  for (int i = 0; i < kRegistryRootCount; ++i)
-    WriteKey(out, roots_[i], kRegistryRootNames[i], !roots_[i].values.empty());
+  for (int i = 0; i < kRegistryRootCount; ++i) {
+    if (!roots_[i].Values().empty()) WriteKeyHeader(out, roots_[i], kRegistryRootNames[i]);
+    WriteSubtree(out, roots_[i], kRegistryRootNames[i]);
+  }
   return out;
 }
 
@@ -322,16 +380,9 @@ const TRegistryKey* TRegistryStore::FindKey(TRegistryRoot root, std::string_view
 
 TRegistryKey* TRegistryStore::CreateKey(TRegistryRoot root, std::string_view keyPath) {
   std::vector<std::string> names;
-  if (!SplitKeyPath(keyPath, names)) return nullptr;
+  if (!SplitKeyPath(keyPath, names) || names.size() > kMaxKeyDepth) return nullptr;
   TRegistryKey* key = &Root(root);
-  for (const std::string& name : names) {
-    TRegistryKey* next = key->FindSubkey(name);
-    if (!next) {
-      key->subkeys.push_back(TRegistryKey{name, {}, {}});
-      next = &key->subkeys.back();
-    }
-    key = next;
-  }
+  for (const std::string& name : names) key = &key->FindOrAddSubkey(name);
   return key;
 }
 
@@ -341,10 +392,5 @@ bool TRegistryStore::DeleteKey(TRegistryRoot root, std::string_view keyPath) {
   TRegistryKey* parent = &Root(root);
   for (size_t i = 0; i + 1 < names.size(); ++i)
     if (!(parent = parent->FindSubkey(names[i]))) return false;
-  auto& siblings = parent->subkeys;
-  auto found = std::find_if(siblings.begin(), siblings.end(),
-                            [&](const TRegistryKey& k) { return text::SameTextCp1250(k.name, names.back()); });
-  if (found == siblings.end()) return false;
-  siblings.erase(found);
-  return true;
+  return parent->RemoveSubkey(names.back());
 }

@@ -7,9 +7,12 @@
 // half of the registry on systems that have none; Registry_*.cpp decides
 // where the text lives and how it is replaced safely.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "os/Registry.h"
@@ -29,17 +32,46 @@ struct TRegistryValue {
   std::string data;  // the bytes as the registry holds them; a string ends with a NUL
 };
 
-struct TRegistryKey {
-  std::string name;
-  std::vector<TRegistryValue> values;  // in the order first written
-  std::vector<TRegistryKey> subkeys;   // in the order first created
+// Registries refuse keys nested deeper than this below a root; the store does
+// too, so that no key tree, store file or script line can make one deeper.
+constexpr size_t kMaxKeyDepth = kMaxRegistryKeyDepth;
+
+// One key: its values and subkeys, each found by name without regard to letter
+// case (by Windows-1250's rules) through a hashed index. Subkeys live
+// on the heap, so a key stays where it is while its siblings come and go; a
+// tree of any depth is taken apart without recursion.
+class TRegistryKey {
+ public:
+  explicit TRegistryKey(std::string name = std::string()) : name_(std::move(name)) {}
+  ~TRegistryKey();
+  TRegistryKey(TRegistryKey&&) noexcept = default;
+  TRegistryKey& operator=(TRegistryKey&&) noexcept = default;
+  TRegistryKey(const TRegistryKey&) = delete;
+  TRegistryKey& operator=(const TRegistryKey&) = delete;
+
+  const std::string& Name() const { return name_; }
+  const std::vector<TRegistryValue>& Values() const { return values_; }  // in the order first written
+  const std::vector<std::unique_ptr<TRegistryKey>>& Subkeys() const { return subkeys_; }  // in the order first created
 
   // Names compare without regard to letter case, by Windows-1250's rules.
   TRegistryKey* FindSubkey(std::string_view subkeyName);
   const TRegistryKey* FindSubkey(std::string_view subkeyName) const;
+  // The subkey of that name, created (last in order) when missing.
+  TRegistryKey& FindOrAddSubkey(std::string_view subkeyName);
+  // Removes the subkey with everything under it; false when there was none.
+  bool RemoveSubkey(std::string_view subkeyName);
+
   const TRegistryValue* FindValue(std::string_view valueName) const;
-  // Adds the value, or replaces the data and kind of the one with its name.
+  // Adds the value, or replaces the data and kind of the one with its name
+  // (the first spelling of the name stays).
   void SetValue(const TRegistryValue& value);
+
+ private:
+  std::string name_;
+  std::vector<TRegistryValue> values_;
+  std::unordered_map<std::string, size_t> valueIndex_;  // upper-case name -> position in values_
+  std::vector<std::unique_ptr<TRegistryKey>> subkeys_;
+  std::unordered_map<std::string, size_t> subkeyIndex_;  // upper-case name -> position in subkeys_
 };
 
 // Cuts a key path into key names at "\". False when the path cannot name a
@@ -63,7 +95,8 @@ class TRegistryStore {
 
   // An empty path names the root. nullptr when the key is missing or the path invalid.
   const TRegistryKey* FindKey(TRegistryRoot root, std::string_view keyPath) const;
-  // Finds the key, creating every missing key along the path; nullptr when the path is invalid.
+  // Finds the key, creating every missing key along the path; nullptr when
+  // the path is invalid or names a key deeper than kMaxKeyDepth.
   TRegistryKey* CreateKey(TRegistryRoot root, std::string_view keyPath);
   // Removes a key below the root with everything under it; false when there was none.
   bool DeleteKey(TRegistryRoot root, std::string_view keyPath);

@@ -147,7 +147,7 @@ TEST_F(RegistryStoreCommandsTest, RegWriteTakesAVariablesWholeValueAndCreatesThe
   // A second write replaces the value, whatever its kind was.
   WriteStore("[HKEY_CURRENT_USER\\a]\r\n\"b\"=dword:00000001\r\n");
   EXPECT_EQ(Line("REGWRITE new HKEY_CURRENT_USER\\a\\B"), "");
-  EXPECT_EQ(Store().FindKey(TRegistryRoot::CurrentUser, "a")->values.size(), 1u);
+  EXPECT_EQ(Store().FindKey(TRegistryRoot::CurrentUser, "a")->Values().size(), 1u);
   EXPECT_EQ(StoredValue(TRegistryRoot::CurrentUser, "a", "b"), "new");
 }
 
@@ -195,4 +195,28 @@ TEST_F(RegistryStoreCommandsTest, ADamagedStoreStopsTheCommandAndStaysAsItIs) {
   EXPECT_EQ(Line("REGWRITE v HKEY_CURRENT_USER\\Game\\Other"), error);
   EXPECT_EQ(Line("REGDELETEKEY HKEY_CURRENT_USER\\Game"), error);
   EXPECT_EQ(StoreText(), damaged);
+}
+
+TEST_F(RegistryStoreCommandsTest, KeysNestAtMost512LevelsAndADeeperStoreIsReportedAsDamaged) {
+  auto deepPath = [](size_t levels) {
+    std::string path;
+    for (size_t i = 0; i < levels; ++i) path += "\\k";
+    return path;
+  };
+  EXPECT_EQ(Line("REGWRITE v HKEY_CURRENT_USER" + deepPath(512) + "\\Name"), "");
+  EXPECT_EQ(StoredValue(TRegistryRoot::CurrentUser, deepPath(512).substr(1), "Name"), "v");
+  const std::string before = StoreText();
+  EXPECT_EQ(Line("REGWRITE v HKEY_CURRENT_USER" + deepPath(513) + "\\Name"),
+            "Chyba na radku 2 - Failed to set data for 'Name': the key path is more than 512 keys deep");
+  EXPECT_EQ(StoreText(), before);
+
+  // A store edited by hand to hold a far deeper key stops every command, and stays as it is.
+  const std::string deep = "REGEDIT4\r\n[HKEY_CURRENT_USER" + deepPath(400000) + "]\r\n";
+  WriteFile("registry.reg", deep);
+  const std::string error = "Chyba na radku 2 - Registry store " + storePath +
+                            " is damaged (line 2: a key deeper than 512 levels) and was left unchanged";
+  EXPECT_EQ(Line("REGSET X HKEY_CURRENT_USER\\k\\Path"), error);
+  EXPECT_EQ(Line("REGWRITE v HKEY_CURRENT_USER\\k\\Other"), error);
+  EXPECT_EQ(Line("REGDELETEKEY HKEY_CURRENT_USER\\k"), error);
+  EXPECT_EQ(StoreText(), deep);
 }

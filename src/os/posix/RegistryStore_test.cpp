@@ -2,9 +2,12 @@
 
 #include "os/posix/RegistryStore.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "base/ScriptError.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -88,8 +91,8 @@ TEST(RegistryStoreTest, ReadsWhatARegistryEditorOrAPersonWrites) {
   const TRegistryRoot cu = TRegistryRoot::CurrentUser;
   const TRegistryKey* game = store.FindKey(cu, "software\\game");
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->name, "Game");  // the first spelling stays
-  EXPECT_EQ(game->values.size(), 5u);
+  EXPECT_EQ(game->Name(), "Game");  // the first spelling stays
+  EXPECT_EQ(game->Values().size(), 5u);
   EXPECT_EQ(ValueAt(store, cu, "Software\\Game", "NAME").data, Str("second"));
   EXPECT_EQ(ValueAt(store, cu, "Software\\Game", "Bin").data, "\x01\x02\x03\x04\x05");
   EXPECT_EQ(ValueAt(store, cu, "Software\\Game", "Num").data, std::string("\x2a\0\0\0", 4));
@@ -141,13 +144,13 @@ TEST(RegistryStoreTest, KeyNamesIgnoreLetterCaseByTheCodePageAndRootsAreSeparate
   EXPECT_EQ(store.FindKey(TRegistryRoot::LocalMachine, "Software"), nullptr);
   EXPECT_EQ(store.CreateKey(TRegistryRoot::CurrentUser, "software\\\xE8" "e\x9Atina"),
             store.FindKey(TRegistryRoot::CurrentUser, "Software\\\xC8" "e\x9Atina"));
-  EXPECT_EQ(store.Root(TRegistryRoot::CurrentUser).subkeys.size(), 1u);
+  EXPECT_EQ(store.Root(TRegistryRoot::CurrentUser).Subkeys().size(), 1u);
   // Value names too; writing keeps the first spelling.
   store.CreateKey(TRegistryRoot::CurrentUser, "Software\\\xC8" "e\x9Atina")->SetValue({"V", kRegDword, "abcd"});
   const TRegistryKey* key = store.FindKey(TRegistryRoot::CurrentUser, "Software\\\xC8" "e\x9Atina");
-  ASSERT_EQ(key->values.size(), 1u);
-  EXPECT_EQ(key->values[0].name, "v");
-  EXPECT_EQ(key->values[0].type, kRegDword);
+  ASSERT_EQ(key->Values().size(), 1u);
+  EXPECT_EQ(key->Values()[0].name, "v");
+  EXPECT_EQ(key->Values()[0].type, kRegDword);
 }
 
 TEST(RegistryStoreTest, KeyPathsWithEmptyNamesOrLineBreaksNameNoKey) {
@@ -160,7 +163,7 @@ TEST(RegistryStoreTest, KeyPathsWithEmptyNamesOrLineBreaksNameNoKey) {
     EXPECT_FALSE(SplitKeyPath(bad, names)) << bad;
   TRegistryStore store;
   EXPECT_EQ(store.CreateKey(TRegistryRoot::Users, "a\\\\b"), nullptr);
-  EXPECT_EQ(store.Root(TRegistryRoot::Users).subkeys.size(), 0u);
+  EXPECT_EQ(store.Root(TRegistryRoot::Users).Subkeys().size(), 0u);
 }
 
 TEST(RegistryStoreTest, DeletingAKeyTakesEverythingBelowItAndNeverTheRoot) {
@@ -178,4 +181,86 @@ TEST(RegistryStoreTest, DeletingAKeyTakesEverythingBelowItAndNeverTheRoot) {
   EXPECT_NE(store.FindKey(TRegistryRoot::CurrentUser, "Software\\Other"), nullptr);
   EXPECT_NE(store.FindKey(TRegistryRoot::LocalMachine, "Software\\Game"), nullptr);
   EXPECT_EQ(store.Serialize().find("Deeper"), std::string::npos);
+}
+
+namespace {
+
+// "k\k\...\k", levels names deep.
+std::string DeepPath(size_t levels) {
+  std::string path;
+  for (size_t i = 0; i < levels; ++i) path += i == 0 ? "k" : "\\k";
+  return path;
+}
+
+}  // namespace
+
+TEST(RegistryStoreTest, KeysNestAtMost512LevelsAndADeeperStoreIsRefusedWithoutACrash) {
+  TRegistryStore store;
+  EXPECT_NE(store.CreateKey(TRegistryRoot::CurrentUser, DeepPath(512)), nullptr);
+  EXPECT_EQ(store.CreateKey(TRegistryRoot::CurrentUser, DeepPath(513)), nullptr);
+  EXPECT_EQ(store.FindKey(TRegistryRoot::CurrentUser, DeepPath(513)), nullptr);
+
+  const struct {
+    size_t levels;
+    bool readable;
+  } cases[] = {{512, true}, {513, false}, {400000, false}};
+  for (const auto& c : cases) {
+    std::string text = "REGEDIT4\r\n[HKEY_USERS\\" + DeepPath(c.levels) + "]\r\n\"v\"=\"1\"\r\n";
+    try {
+      TRegistryStore read = TRegistryStore::Parse(text);
+      EXPECT_TRUE(c.readable) << c.levels;
+      EXPECT_NE(read.FindKey(TRegistryRoot::Users, DeepPath(c.levels)), nullptr);
+    } catch (const ScriptError& e) {
+      EXPECT_FALSE(c.readable) << c.levels;
+      EXPECT_EQ(e.Message(), "line 2: a key deeper than 512 levels");
+    }
+  }
+}
+
+TEST(RegistryStoreTest, KeysWithoutValuesAreImpliedByTheirSubkeysSoTheTextGrowsWithThePathNotItsSquare) {
+  TRegistryStore store;
+  const std::string deep = DeepPath(512);
+  store.CreateKey(TRegistryRoot::CurrentUser, deep)->SetValue({"v", kRegString, Str("1")});
+  store.CreateKey(TRegistryRoot::CurrentUser, "k\\empty");  // a leaf with no values keeps its header
+  store.CreateKey(TRegistryRoot::CurrentUser, "k\\k")->SetValue({"mid", kRegString, Str("2")});
+  std::string text = store.Serialize();
+
+  EXPECT_EQ(std::count(text.begin(), text.end(), '['), 3) << text.substr(0, 300);
+  EXPECT_NE(text.find("[HKEY_CURRENT_USER\\k\\k]\r\n\"mid\"=\"2\"\r\n"), std::string::npos);
+  EXPECT_NE(text.find("[HKEY_CURRENT_USER\\k\\empty]\r\n"), std::string::npos);
+  EXPECT_LT(text.size(), 2 * deep.size() + 200);
+
+  // Reading it back recreates the implied keys in their places.
+  TRegistryStore again = TRegistryStore::Parse(text);
+  EXPECT_EQ(again.Serialize(), text);
+  for (size_t levels : {1u, 2u, 3u, 300u, 512u})
+    EXPECT_NE(again.FindKey(TRegistryRoot::CurrentUser, DeepPath(levels)), nullptr) << levels;
+  const TRegistryKey* k = again.FindKey(TRegistryRoot::CurrentUser, "k");
+  ASSERT_EQ(k->Subkeys().size(), 2u);
+  EXPECT_EQ(k->Subkeys()[0]->Name(), "k");
+  EXPECT_EQ(k->Subkeys()[1]->Name(), "empty");
+}
+
+TEST(RegistryStoreTest, ManyValuesAndSubkeysOfOneKeyAreEachFoundByNameIgnoringCase) {
+  constexpr int kCount = 20000;
+  std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Many]\r\n";
+  for (int i = 0; i < kCount; ++i) text += text::Format("\"Value\xC8%d\"=\"%d\"\r\n", i, i);  // Č
+  for (int i = 0; i < kCount; ++i) text += text::Format("\"VALUE\xE8%d\"=\"again %d\"\r\n", i, i);  // č
+  for (int i = 0; i < kCount; ++i) text += text::Format("[HKEY_CURRENT_USER\\Many\\Sub%d]\r\n", i);
+  TRegistryStore store = TRegistryStore::Parse(text);
+  const TRegistryKey* many = store.FindKey(TRegistryRoot::CurrentUser, "many");
+  ASSERT_NE(many, nullptr);
+  ASSERT_EQ(many->Values().size(), static_cast<size_t>(kCount));
+  ASSERT_EQ(many->Subkeys().size(), static_cast<size_t>(kCount));
+  for (int i : {0, 1, kCount / 2, kCount - 1}) {
+    EXPECT_EQ(many->Values()[static_cast<size_t>(i)].name, text::Format("Value\xC8%d", i));
+    EXPECT_EQ(ValueAt(store, TRegistryRoot::CurrentUser, "Many", text::Format("value\xE8%d", i)).data,
+              Str(text::Format("again %d", i)));
+    EXPECT_NE(store.FindKey(TRegistryRoot::CurrentUser, text::Format("MANY\\SUB%d", i)), nullptr);
+  }
+  // Removing a subkey keeps every later one findable.
+  EXPECT_TRUE(store.DeleteKey(TRegistryRoot::CurrentUser, "Many\\Sub5"));
+  EXPECT_EQ(store.FindKey(TRegistryRoot::CurrentUser, "Many\\Sub5"), nullptr);
+  for (int i : {4, 6, kCount - 1})
+    EXPECT_NE(store.FindKey(TRegistryRoot::CurrentUser, text::Format("Many\\Sub%d", i)), nullptr) << i;
 }

@@ -227,7 +227,7 @@ TEST_F(RegistryFileTest, WritersRunningAtOnceLoseNothing) {
   TRegistryStore result = TRegistryStore::Parse(ReadFile(store));
   const TRegistryKey* shared = result.FindKey(TRegistryRoot::CurrentUser, "Software\\Shared");
   ASSERT_NE(shared, nullptr);
-  EXPECT_EQ(shared->values.size(), static_cast<size_t>(kWriters * kValuesEach));
+  EXPECT_EQ(shared->Values().size(), static_cast<size_t>(kWriters * kValuesEach));
   for (int w = 0; w < kWriters; ++w)
     for (int i = 0; i < kValuesEach; ++i)
       EXPECT_NE(shared->FindValue("w" + std::to_string(w) + "-" + std::to_string(i)), nullptr) << w << "-" << i;

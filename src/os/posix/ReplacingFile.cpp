@@ -3,8 +3,9 @@
 // Where the file system offers unnamed files (Linux O_TMPFILE), the content
 // goes to a file without a name in the target's folder: nothing shows until
 // it is committed, and a program that dies on the way leaves nothing behind.
-// The name is given through /proc. Elsewhere the content goes to a hidden
-// file beside the target, renamed into place by the commit.
+// The name is given through /proc; an existing target is replaced through a
+// partial name beside it (PartialFiles.h). Elsewhere the content goes to a
+// file under a partial name from the start, renamed into place by the commit.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,27 +19,39 @@
 #include "os/FileSystem.h"
 #include "os/posix/FileTransfer.h"
 #include "os/posix/NativeNames.h"
+#include "os/posix/PartialFiles.h"
 
 namespace fsys {
 namespace {
 
-// Tries names beside the target, after it and this process, until one is
-// free: tryName returns 0 or an errno value. Short enough for any target name.
+// Tries the partial names beside the target until one is free: tryName
+// returns 0 or an errno value. Partial files killed installers left behind
+// are removed first, so their names come free again.
 int WithFreshNameBeside(const std::string& target, std::string& name,
                         const std::function<int(const std::string&)>& tryName) {
-  std::string dir, base;
-  detail::SplitNative(target, dir, base);
-  constexpr size_t kMaxBase = 200;  // NAME_MAX is 255; the decoration takes the rest
-  if (base.size() > kMaxBase) base.resize(kMaxBase);
-  std::string stem = dir + "." + base + ".partial-" + std::to_string(::getpid());
+  detail::RemoveLeftPartials(target);
   int err = EEXIST;
-  // A name left by an earlier process of the same number is skipped.
-  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    name = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+  for (int n = 0; n < detail::kPartialNameCount && err == EEXIST; ++n) {
+    name = detail::PartialName(target, n);
     err = tryName(name);
   }
   return err;
 }
+
+// Keeps this process's hold on a partial file while its descriptor is closed
+// and until the partial name is gone.
+class THoldWhileMoving {
+ public:
+  explicit THoldWhileMoving(int fd) : fd_(fd >= 0 ? ::dup(fd) : -1) {}
+  ~THoldWhileMoving() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  THoldWhileMoving(const THoldWhileMoving&) = delete;
+  THoldWhileMoving& operator=(const THoldWhileMoving&) = delete;
+
+ private:
+  int fd_;
+};
 
 std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -99,14 +112,16 @@ std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view cp1250Ta
     });
     if (err != 0) return nullptr;
   }
+  detail::HoldPartial(fd);
   // A replaced file's permissions carry over.
   if (exists && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
   return std::unique_ptr<TReplacingFile>(new TReplacingFile(fd, temp, target));
 }
 
 TReplacingFile::~TReplacingFile() {
-  Close();
+  // The name goes while the file is still held, so it is never taken for one left behind.
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  Close();
 }
 
 bool TReplacingFile::Write(const void* data, size_t size) {
@@ -157,6 +172,7 @@ bool TReplacingFile::Close() {
 // folder after the rename.
 bool TReplacingFile::Commit() {
   if (committed_) return true;
+  THoldWhileMoving hold(handle_);
   if (tempPath_.empty()) {
     // Unnamed: a free target name is taken at once; an existing target is
     // replaced through a name beside it.
@@ -168,15 +184,25 @@ bool TReplacingFile::Commit() {
       tempPath_.clear();
       return false;
     }
+    detail::AfterPartialNamed();
   }
-  if (!Close() || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) return false;
+  if (!Close() || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return false;
+  }
   return committed_ = true;
 }
 
 bool TReplacingFile::CommitNew() {
   if (committed_) return true;
   if (tempPath_.empty()) return NameUnnamed(handle_, targetPath_) == 0 && (committed_ = FinishNamedTarget());
-  if (!Close() || detail::MoveWithoutReplacing(tempPath_, targetPath_) != 0) return false;
+  THoldWhileMoving hold(handle_);
+  if (!Close() || detail::MoveWithoutReplacing(tempPath_, targetPath_) != 0) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return false;
+  }
   return committed_ = true;
 }
 
