@@ -15,6 +15,14 @@ class TFileView;
 class TInputFile;
 }  // namespace fsys
 
+// The texts of the errors a table that does not fit its file raises (after
+// "Vadna tabulka textu: ").
+namespace tlk {
+std::string NegativeCountProblem(int32_t count);
+std::string TableBeyondFileProblem(int32_t count, int64_t fileSize);
+std::string TextOutsideFileProblem(int32_t entry, int64_t start, int32_t size, int64_t fileSize);
+}  // namespace tlk
+
 class TTlkSource {
  public:
   // Takes the file and reads its header, then every record of its entry

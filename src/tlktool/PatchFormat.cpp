@@ -1,0 +1,64 @@
+#include "tlktool/PatchFormat.h"
+
+#include <charconv>
+
+#include "platform/CodePage.h"
+
+namespace tlktool {
+
+TCarryProblem CarryProblem(std::string_view text) {
+  if (text.empty()) return TCarryProblem::EmptyText;
+  if (text.find('\0') != std::string_view::npos) return TCarryProblem::NulByte;
+  if (text.front() == '\r' || text.front() == '\n') return TCarryProblem::LeadingEmptyLines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return TCarryProblem::LoneCr;
+    const bool lineStart = i == 0 || text[i - 1] == '\n';
+    if (lineStart && text[i] == '>') return TCarryProblem::HeaderLine;
+  }
+  return TCarryProblem::None;
+}
+
+const char* CarryProblemText(TCarryProblem problem) {
+  switch (problem) {
+    case TCarryProblem::None: return "none";
+    case TCarryProblem::HeaderLine: return "a line begins with '>' and would be read as an entry number";
+    case TCarryProblem::LeadingEmptyLines: return "the text begins with an empty line, which a patch drops";
+    case TCarryProblem::NulByte: return "the text holds a NUL byte, which ends a patch file";
+    case TCarryProblem::LoneCr: return "the text holds a CR without LF, which a patch reads as a line break";
+    case TCarryProblem::EmptyText: return "the text is empty, and a patch cannot empty a text";
+  }
+  return "";
+}
+
+TPatchFileWriter::TPatchFileWriter(TOutput& output, bool utf8) : output_(output), utf8_(utf8) {
+  if (utf8_) output_.Write("\xEF\xBB\xBF");
+}
+
+void TPatchFileWriter::AddEntry(int32_t number, std::string_view text) {
+  char digits[16];
+  line_.assign(1, '>');
+  line_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  line_ += "\r\n";
+  output_.Write(line_);
+  // Line by line: CR LF and LF breaks both become CR LF, the text's end too.
+  size_t from = 0;
+  for (;;) {
+    size_t lf = text.find('\n', from);
+    size_t end = lf == std::string_view::npos ? text.size() : lf;
+    size_t lineEnd = end > from && text[end - 1] == '\r' ? end - 1 : end;
+    Put(text.substr(from, lineEnd - from));
+    output_.Write("\r\n");
+    if (lf == std::string_view::npos) break;
+    from = lf + 1;
+  }
+}
+
+void TPatchFileWriter::Put(std::string_view bytes) {
+  if (!utf8_) {
+    output_.Write(bytes);
+    return;
+  }
+  output_.Write(codepage::AnsiToUtf8(bytes));
+}
+
+}  // namespace tlktool
