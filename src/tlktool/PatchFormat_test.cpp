@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "engine/ScriptError.h"
 #include "tlk/PatchLoader.h"
 
 namespace tlktool {
@@ -58,7 +59,7 @@ TEST(PatchFileWriterTest, LoaderReadsBackExactlyTheTextsWithoutProblems) {
       "LF\nlines\n\n\n",
       "  blanks kept  \n\tand tabs\t",
       "<CHARNAME> \xe8\x9e\xed ends here",
-      "line\n \n>not a header after a blank",
+      "line\n \n >not a header, it begins with a blank",
       "last entry\r\n\r\n",
   };
   TPatchLoader loader;
@@ -72,13 +73,18 @@ TEST(PatchFileWriterTest, LoaderReadsBackExactlyTheTextsWithoutProblems) {
 
 TEST(PatchFileWriterTest, TextsWithProblemsWouldNotComeBackUnchanged) {
   const std::vector<std::string> texts = {
-      "keep\n>7 header", "\nleading", std::string("nul\0cut", 7), "lone\rCR", "next entry",
+      "keep\n>7", "keep\n>seven", "\nleading", std::string("nul\0cut", 7), "lone\rCR",
   };
-  for (size_t n = 0; n + 1 < texts.size(); ++n) {
-    ASSERT_NE(CarryProblem(texts[n]), TCarryProblem::None);
+  for (const std::string& text : texts) {
+    ASSERT_NE(CarryProblem(text), TCarryProblem::None);
+    // Read back wrongly, or not at all (a header line that is no number fails the load).
     TPatchLoader loader;
-    loader.LoadPatchData(PatchOf({texts[n], "next entry"}));
-    EXPECT_NE(loader.FindText(0), LfBreaks(texts[n])) << "entry " << n;
+    try {
+      loader.LoadPatchData(PatchOf({text, "next entry"}));
+      EXPECT_NE(loader.FindText(0), LfBreaks(text)) << text;
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.Message(), "'seven' is not a valid integer value");
+    }
   }
 }
 
