@@ -44,20 +44,8 @@ TTlkSource::TTlkSource(std::unique_ptr<fsys::TInputFile> file) : file_(std::move
 TTlkSource::~TTlkSource() = default;
 
 void TTlkSource::CheckTable() {
-  int32_t count = header_.StringCount;
-  if (count < 0) BadTable(tlk::NegativeCountProblem(count));
-  // Checked before anything is sized by the count.
-  if (tlk::TableSize(count) > size_) BadTable(tlk::TableBeyondFileProblem(count, size_));
-  for (int32_t n = 0; n < count; ++n) {
-    const unsigned char* record = RecordBytes(n);
-    int32_t size = tlk::GetLE32(record + tlk::kSizeAt);
-    if (size == 0) continue;  // no text: its offset is never used
-    int32_t offset = tlk::GetLE32(record + tlk::kOffsetAt);
-    int64_t start = TextPosition(offset);
-    if (size < 0 || header_.StringEntriesOffset < 0 || offset < 0 || start + size > size_)
-      BadTable(tlk::TextOutsideFileProblem(n, start, size, size_));
-    textsSize_ += size;
-  }
+  textsSize_ = tlk::CheckTableFits(
+      header_, size_, [this](int32_t n) { return RecordBytes(n); }, [](const std::string& problem) { BadTable(problem); });
 }
 
 void TTlkSource::TextOutsideFile() { ReadError(); }

@@ -6,9 +6,8 @@
 #include "engine/ScriptError.h"
 #include "engine/Text.h"
 #include "platform/CodePage.h"
-#include "platform/FileSystem.h"
 #include "tlktool/Subcommands.h"
-#include "tlktool/TableImage.h"
+#include "tlktool/TableReader.h"
 
 namespace tlktool {
 
@@ -55,19 +54,16 @@ void PrintHeader(const tlk::THeader& header, int64_t fileSize, std::ostream& out
 }  // namespace
 
 int RunInfo(const TInfoOptions& options, TConsole& console) {
-  const std::string bytes = fsys::ReadWholeFile(options.Table);
+  TTableReader table(options.Table);
   std::ostream& out = console.out;
   out << "table:       " << codepage::AnsiToUtf8(options.Table) << "\n";
-  const std::vector<std::string> problems = TableProblems(bytes);
-  if (bytes.size() >= tlk::kHeaderSize)
-    PrintHeader(tlk::DecodeHeader(reinterpret_cast<const unsigned char*>(bytes.data())),
-                static_cast<int64_t>(bytes.size()), out);
+  PrintHeader(table.Header(), table.FileSize(), out);
+  const std::vector<std::string> problems = table.Problems();
   if (!problems.empty()) {
     out << "problems:    " << problems.size() << "\n";
     for (const std::string& problem : problems) out << "  " << codepage::AnsiToUtf8(problem) << "\n";
     return 1;
   }
-  const TTableImage table = TTableImage::FromBytes(bytes);
   std::map<uint32_t, int32_t> flagCounts;
   int32_t withSound = 0;
   for (int32_t n = 0; n < table.Count(); ++n) {
@@ -77,13 +73,15 @@ int RunInfo(const TInfoOptions& options, TConsole& console) {
   }
   out << "text bytes:  " << table.TextsSize() << "\n"
       << "with sound:  " << withSound << "\n";
-  for (const auto& [flags, count] : flagCounts) out << "flags " << flags << ":" << std::string(flags < 10 ? 5 : 1, ' ') << count << "\n";
+  for (const auto& [flags, count] : flagCounts)
+    out << "flags " << flags << ":" << std::string(flags < 10 ? 5 : 1, ' ') << count << "\n";
   out << "problems:    none\n";
   return 0;
 }
 
 int RunShow(const TShowOptions& options, TConsole& console) {
-  const TTableImage table = TTableImage::Load(options.Table);
+  TTableReader table(options.Table);
+  table.Check();
   for (const TEntryRange& range : options.Ranges)
     if (range.Last >= table.Count())
       throw ScriptError(text::Format("File: %s\rentry %d is not in the table (it has %d entries)",

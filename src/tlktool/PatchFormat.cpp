@@ -7,14 +7,16 @@
 namespace tlktool {
 
 TCarryProblem CarryProblem(std::string_view text) {
+  // Each rule looks only at the bytes it names, found with memchr: a whole
+  // table's texts are checked at the speed of a few scans over them.
   if (text.empty()) return TCarryProblem::EmptyText;
   if (text.find('\0') != std::string_view::npos) return TCarryProblem::NulByte;
   if (text.front() == '\r' || text.front() == '\n') return TCarryProblem::LeadingEmptyLines;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return TCarryProblem::LoneCr;
-    const bool lineStart = i == 0 || text[i - 1] == '\n';
-    if (lineStart && text[i] == '>') return TCarryProblem::HeaderLine;
-  }
+  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') return TCarryProblem::LoneCr;
+  if (text.front() == '>') return TCarryProblem::HeaderLine;
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
+    if (lf + 1 < text.size() && text[lf + 1] == '>') return TCarryProblem::HeaderLine;
   return TCarryProblem::None;
 }
 

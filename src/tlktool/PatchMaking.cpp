@@ -7,7 +7,7 @@
 #include "tlktool/Output.h"
 #include "tlktool/PatchFormat.h"
 #include "tlktool/Subcommands.h"
-#include "tlktool/TableImage.h"
+#include "tlktool/TableReader.h"
 
 namespace tlktool {
 
@@ -52,7 +52,8 @@ class TPatchMaker {
 }  // namespace
 
 int RunExport(const TExportOptions& options, TConsole& console) {
-  const TTableImage table = TTableImage::Load(options.Table);
+  TTableReader table(options.Table);
+  table.Check();
   int32_t first = 0, last = table.Count() - 1;
   if (options.Range) {
     first = options.Range->First;
@@ -69,8 +70,10 @@ int RunExport(const TExportOptions& options, TConsole& console) {
 }
 
 int RunDiff(const TDiffOptions& options, TConsole& console) {
-  const TTableImage oldTable = TTableImage::Load(options.OldTable);
-  const TTableImage newTable = TTableImage::Load(options.NewTable);
+  TTableReader oldTable(options.OldTable);
+  oldTable.Check();
+  TTableReader newTable(options.NewTable);
+  newTable.Check();
   const int32_t common = std::min(oldTable.Count(), newTable.Count());
   TPatchMaker maker(options.Output, options.Utf8, console);
   for (int32_t n = 0; n < common; ++n) {

@@ -9,7 +9,6 @@
 #include "tlk/TlkConvert.h"
 #include "tlk/TlkTestSupport.h"
 #include "tlktool/CommandLine.h"
-#include "tlktool/TableImage.h"
 
 namespace tlktool {
 namespace {
@@ -218,10 +217,15 @@ TEST_F(TlkToolTest, InfoListsEveryProblemFirstTheReadersError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problems.front());
     WriteFile("bad.tlk", c.bytes);
-    EXPECT_EQ(TableProblems(c.bytes), c.problems);
     TRun info = Tool({"info", "bad.tlk"});
     EXPECT_EQ(info.status, 1);
-    for (const std::string& problem : c.problems) EXPECT_NE(info.out.find("  " + problem + "\n"), std::string::npos);
+    if (c.bytes.size() < 20) {
+      EXPECT_EQ(info.err, "tlktool: bad.tlk: Stream read error\n");
+    } else {
+      EXPECT_NE(info.out.find("problems:    " + std::to_string(c.problems.size()) + "\n"), std::string::npos);
+      for (const std::string& problem : c.problems)
+        EXPECT_NE(info.out.find("  " + problem + "\n"), std::string::npos) << info.out;
+    }
 
     struct TNoEvents : TTlkWriteEvents {
       bool StrRefPrefix() override { return false; }
@@ -313,7 +317,7 @@ TEST_F(TlkToolTest, FailuresExitWithOneAndNameTheFile) {
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {{"info", "missing.tlk"}, "tlktool: Cannot open file missing.tlk\n"},
+      {{"info", "missing.tlk"}, "tlktool: missing.tlk: Cannot open file missing.tlk\n"},
       {{"export", "missing.tlk", "-o", "kept.txt"}, "tlktool: missing.tlk: Cannot open file missing.tlk\n"},
       {{"export", "a.tlk", "-o", "no/such/folder.txt"}, "tlktool: no/such/folder.txt: Cannot create file no/such/folder.txt\n"},
       {{"diff", "a.tlk", "missing.tlk", "-o", "kept.txt"}, "tlktool: missing.tlk: Cannot open file missing.tlk\n"},
