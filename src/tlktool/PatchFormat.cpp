@@ -4,12 +4,39 @@
 
 #include "platform/CodePage.h"
 
+// SSE2 is part of every x86-64 processor.
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PATCH_FORMAT_SSE2 1
+#endif
+
 namespace tlktool {
 
+namespace {
+
+// True when the text holds a NUL, CR or LF. Most texts are one line without
+// any: one pass sixteen bytes at a time settles them.
+bool HoldsNulOrBreak(std::string_view text) {
+  size_t i = 0;
+#ifdef PATCH_FORMAT_SSE2
+  const __m128i nul = _mm_setzero_si128(), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, cr)), _mm_cmpeq_epi8(bytes, lf));
+    if (_mm_movemask_epi8(hits) != 0) return true;
+  }
+#endif
+  for (; i < text.size(); ++i)
+    if (text[i] == '\0' || text[i] == '\r' || text[i] == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
 TCarryProblem CarryProblem(std::string_view text) {
-  // Each rule looks only at the bytes it names, found with memchr: a whole
-  // table's texts are checked at the speed of a few scans over them.
   if (text.empty()) return TCarryProblem::EmptyText;
+  if (!HoldsNulOrBreak(text)) return text.front() == '>' ? TCarryProblem::HeaderLine : TCarryProblem::None;
   if (text.find('\0') != std::string_view::npos) return TCarryProblem::NulByte;
   if (text.front() == '\r' || text.front() == '\n') return TCarryProblem::LeadingEmptyLines;
   for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))

@@ -45,6 +45,11 @@ TEST(CarryProblemTest, NamesWhatThePatchLoaderWouldChange) {
       {"lone\rcarriage return", TCarryProblem::LoneCr},
       {"ends with CR\r", TCarryProblem::LoneCr},
       {"", TCarryProblem::EmptyText},
+      // Past the first sixteen bytes, where texts are searched many bytes at a time.
+      {std::string(37, 'x') + "\rlate lone CR", TCarryProblem::LoneCr},
+      {std::string(50, 'y') + "\n>late header", TCarryProblem::HeaderLine},
+      {std::string(33, 'z') + std::string(1, '\0') + "late NUL", TCarryProblem::NulByte},
+      {std::string(100, 'w') + "\r\nfine" + std::string(20, 'w'), TCarryProblem::None},
   };
   for (const auto& c : cases) EXPECT_EQ(CarryProblem(c.text), c.problem) << "text: " << c.text;
 }
