@@ -44,8 +44,8 @@ class TTlkWriteEvents {
 
 class TTlkCreator {
  public:
-  // No source (default header), token marking off, CR LF line breaks, no
-  // replacements, no entries, no progress points.
+  // Both start with no source (default header), token marking off, CR LF
+  // line breaks, no replacements, no entries, no progress points.
   // A script's write: the program-wide patch store; _STRREF decides the
   // prefix; progress advances _PROGRESS and refreshes the window.
   explicit TTlkCreator(TMainForm& form);

@@ -151,9 +151,8 @@ class TArguments {
   }
   // The positional words, exactly count of them (at least count with orMore).
   const std::vector<std::string>& Positional(size_t count, bool orMore = false) const {
-    if (positional_.size() < count || (!orMore && positional_.size() > count))
-      throw TUsageError(positional_.size() < count ? TUsageError{"missing arguments"}
-                                                   : TUsageError{"too many arguments: " + positional_[count]});
+    if (positional_.size() < count) throw TUsageError{"missing arguments"};
+    if (!orMore && positional_.size() > count) throw TUsageError{"too many arguments: " + positional_[count]};
     return positional_;
   }
 
