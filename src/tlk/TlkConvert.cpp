@@ -189,9 +189,38 @@ void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, T
   Texts.AddLasting(std::string_view(runBegin, static_cast<size_t>(runEnd - runBegin)));
 }
 
+// A script's write: _STRREF says whether texts get their number; each
+// progress update advances _PROGRESS and then lets the caller show it.
+class TScriptWriteEvents : public TTlkWriteEvents {
+ public:
+  explicit TScriptWriteEvents(TProgressStep onProgress) : onProgress_(std::move(onProgress)) {}
+
+  // Undefined, _STRREF is an error.
+  bool StrRefPrefix() override { return text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES"; }
+
+  void Progress(int32_t points) override {
+    TStringParams& params = GlobalParams();
+    int32_t progress = text::StrToInt(params.GetParam("_PROGRESS", "0"));
+    // Wraps like the 32-bit number it is instead of growing past what converts back.
+    progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(points));
+    params.SetParam("_PROGRESS", text::IntToStr(progress));
+    onProgress_();
+  }
+
+ private:
+  TProgressStep onProgress_;
+};
+
 }  // namespace
 
-TTlkCreator::TTlkCreator(TProgressStep onProgress) : onProgress_(std::move(onProgress)), patches_(GlobalPatchLoader()) { AttachSource(nullptr); }
+TTlkCreator::TTlkCreator(TProgressStep onProgress)
+    : ownEvents_(std::make_unique<TScriptWriteEvents>(std::move(onProgress))), events_(*ownEvents_), patches_(GlobalPatchLoader()) {
+  AttachSource(nullptr);
+}
+
+TTlkCreator::TTlkCreator(const TPatchLoader& patches, TTlkWriteEvents& events) : events_(events), patches_(patches) {
+  AttachSource(nullptr);
+}
 
 TTlkCreator::~TTlkCreator() = default;
 
@@ -344,10 +373,9 @@ void TTlkCreator::PreparePatchedText(int32_t N, std::string_view PatchText, TStr
 
 // _STRREF is read at the first patched entry of a write and again after each
 // progress update, the only time other code runs during a write: so it is as
-// if it were read for every patched entry. Undefined, it is an error.
+// if it were read for every patched entry.
 bool TTlkCreator::WantsStrRefPrefix() {
-  if (strRef_ == TStrRef::Unread)
-    strRef_ = text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES" ? TStrRef::Yes : TStrRef::No;
+  if (strRef_ == TStrRef::Unread) strRef_ = events_.StrRefPrefix() ? TStrRef::Yes : TStrRef::No;
   return strRef_ == TStrRef::Yes;
 }
 
@@ -375,11 +403,6 @@ int64_t TTlkCreator::NextUpdateEntry(int64_t N) const {
 }
 
 void TTlkCreator::AdvanceProgress() {
-  TStringParams& params = GlobalParams();
-  int32_t progress = text::StrToInt(params.GetParam("_PROGRESS", "0"));
-  // Wraps like the 32-bit number it is instead of growing past what converts back.
-  progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(ProgressPoints / 100));
-  params.SetParam("_PROGRESS", text::IntToStr(progress));
-  onProgress_();
+  events_.Progress(ProgressPoints / 100);
   strRef_ = TStrRef::Unread;
 }

@@ -2,7 +2,8 @@
 // Writes a TLK V3.0 talk table: every entry of an optional source table,
 // with the texts of the entries that the patch store holds replaced, line
 // breaks converted, automatic replacements applied and flags recomputed.
-// Advances _PROGRESS as it goes and reports every step to whoever shows it.
+// Reports its progress and asks about the "N: " prefix through
+// TTlkWriteEvents: for a script, _PROGRESS and _STRREF.
 
 #include <cstdint>
 #include <functional>
@@ -30,14 +31,30 @@ struct TStringEntry {
   std::string Text;
 };
 
-// Called at every progress step, after _PROGRESS has advanced.
+// A script's write calls this at every progress step, after _PROGRESS has advanced.
 using TProgressStep = std::function<void()>;
+
+// What a write asks of the program around it.
+class TTlkWriteEvents {
+ public:
+  virtual ~TTlkWriteEvents() = default;
+  // Whether patched texts get their number and ": " in front. Asked at the
+  // first patched entry of a write and again after every progress update.
+  virtual bool StrRefPrefix() = 0;
+  // One progress update worth this many points (ProgressPoints div 100).
+  virtual void Progress(int32_t points) = 0;
+};
 
 class TTlkCreator {
  public:
-  // No source (default header), token marking off, CR LF line breaks, no
-  // replacements, no entries, no progress points.
+  // Both start with no source (default header), token marking off, CR LF
+  // line breaks, no replacements, no entries, no progress points.
+  // A script's write: the program-wide patch store; _STRREF decides the
+  // prefix; progress advances _PROGRESS and then calls onProgress (which
+  // shows it).
   explicit TTlkCreator(TProgressStep onProgress);
+  // A write from this store, asking events; both must outlive the creator.
+  TTlkCreator(const TPatchLoader& patches, TTlkWriteEvents& events);
   ~TTlkCreator();
   TTlkCreator(const TTlkCreator&) = delete;
   TTlkCreator& operator=(const TTlkCreator&) = delete;
@@ -89,7 +106,8 @@ class TTlkCreator {
   size_t patchCursor_ = 0;  // where the last patch look-up ended
   enum class TStrRef { Unread, Yes, No };
   TStrRef strRef_ = TStrRef::Unread;  // _STRREF as last read during a write
-  TProgressStep onProgress_;
+  std::unique_ptr<TTlkWriteEvents> ownEvents_;  // a script's, else none
+  TTlkWriteEvents& events_;
   const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;
   int32_t entryCount_ = 0;

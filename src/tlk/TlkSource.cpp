@@ -15,6 +15,18 @@ constexpr size_t kRecordWindow = 64 * 1024;
 
 }  // namespace
 
+std::string tlk::NegativeCountProblem(int32_t count) { return text::Format("zaporny pocet zaznamu (%d)", count); }
+
+std::string tlk::TableBeyondFileProblem(int32_t count, int64_t fileSize) {
+  return text::Format("%d zaznamu potrebuje %lld bajtu, soubor jich ma jen %lld", count,
+                      static_cast<long long>(tlk::TableSize(count)), static_cast<long long>(fileSize));
+}
+
+std::string tlk::TextOutsideFileProblem(int32_t entry, int64_t start, int32_t size, int64_t fileSize) {
+  return text::Format("text zaznamu %d (na %lld, delka %d) lezi mimo soubor o %lld bajtech", entry,
+                      static_cast<long long>(start), size, static_cast<long long>(fileSize));
+}
+
 TTlkSource::TTlkSource(std::unique_ptr<fsys::TInputFile> file) : file_(std::move(file)) {
   size_ = file_->Size();
   if (size_ < 0) ReadError();
@@ -32,23 +44,8 @@ TTlkSource::TTlkSource(std::unique_ptr<fsys::TInputFile> file) : file_(std::move
 TTlkSource::~TTlkSource() = default;
 
 void TTlkSource::CheckTable() {
-  int32_t count = header_.StringCount;
-  if (count < 0) BadTable(text::Format("zaporny pocet zaznamu (%d)", count));
-  // Checked before anything is sized by the count.
-  if (tlk::TableSize(count) > size_)
-    BadTable(text::Format("%d zaznamu potrebuje %lld bajtu, soubor jich ma jen %lld", count,
-                          static_cast<long long>(tlk::TableSize(count)), static_cast<long long>(size_)));
-  for (int32_t n = 0; n < count; ++n) {
-    const unsigned char* record = RecordBytes(n);
-    int32_t size = tlk::GetLE32(record + tlk::kSizeAt);
-    if (size == 0) continue;  // no text: its offset is never used
-    int32_t offset = tlk::GetLE32(record + tlk::kOffsetAt);
-    int64_t start = TextPosition(offset);
-    if (size < 0 || header_.StringEntriesOffset < 0 || offset < 0 || start + size > size_)
-      BadTable(text::Format("text zaznamu %d (na %lld, delka %d) lezi mimo soubor o %lld bajtech", n,
-                            static_cast<long long>(start), size, static_cast<long long>(size_)));
-    textsSize_ += size;
-  }
+  textsSize_ = tlk::CheckTableFits(
+      header_, size_, [this](int32_t n) { return RecordBytes(n); }, [](const std::string& problem) { BadTable(problem); });
 }
 
 void TTlkSource::TextOutsideFile() { ReadError(); }

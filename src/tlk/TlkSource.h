@@ -2,6 +2,7 @@
 // A source talk table, checked against its file's size when it is attached:
 // every number it gives afterwards points inside the file.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,48 @@ namespace fsys {
 class TFileView;
 class TInputFile;
 }  // namespace fsys
+
+namespace tlk {
+
+// The texts of the errors a table that does not fit its file raises (after
+// "Vadna tabulka textu: ").
+std::string NegativeCountProblem(int32_t count);
+std::string TableBeyondFileProblem(int32_t count, int64_t fileSize);
+std::string TextOutsideFileProblem(int32_t entry, int64_t start, int32_t size, int64_t fileSize);
+
+// The check of a table against its file's size: hands every problem's text
+// to onProblem, in order (the reader raises the first), and returns the
+// sizes of all texts together. recordAt(n) gives the bytes of record n; it is
+// asked only for records that lie inside the file. Entries without text are
+// not checked (their offset is never used).
+template <class RecordAt, class OnProblem>
+int64_t CheckTableFits(const THeader& header, int64_t fileSize, RecordAt&& recordAt, OnProblem&& onProblem) {
+  int32_t count = header.StringCount;
+  if (count < 0) {
+    onProblem(NegativeCountProblem(count));
+    return 0;
+  }
+  // Checked before anything is sized by the count.
+  if (TableSize(count) > fileSize) {
+    onProblem(TableBeyondFileProblem(count, fileSize));
+    count = static_cast<int32_t>(std::max<int64_t>(fileSize - kHeaderSize, 0) / kRecordSize);
+  }
+  int64_t textsSize = 0;
+  for (int32_t n = 0; n < count; ++n) {
+    const unsigned char* record = recordAt(n);
+    const int32_t size = GetLE32(record + kSizeAt);
+    if (size == 0) continue;
+    const int32_t offset = GetLE32(record + kOffsetAt);
+    const int64_t start = int64_t{header.StringEntriesOffset} + offset;
+    if (size < 0 || header.StringEntriesOffset < 0 || offset < 0 || start + size > fileSize)
+      onProblem(TextOutsideFileProblem(n, start, size, fileSize));
+    else
+      textsSize += size;
+  }
+  return textsSize;
+}
+
+}  // namespace tlk
 
 class TTlkSource {
  public:
