@@ -24,6 +24,7 @@
 #include "engine/ScriptError.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "platform/RegistryAccess.h"
 #include "platform/RegistryStore.h"
 
 namespace {
@@ -284,3 +285,7 @@ bool TRegistry::DeleteKey(const std::string& keyPath) {
   });
   return stored && deleted;
 }
+
+TRegistryStore ReadRegistryStore() { return LoadStore(StorePath()); }
+
+bool UpdateRegistryStore(const std::function<bool(TRegistryStore&)>& change) { return UpdateStore(change); }
