@@ -12,6 +12,9 @@
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
 #include "engine/Text.h"
+#include "engine/ScriptError.h"
+#include "journal/JournalUndo.h"
+#include "platform/JournalFiles.h"
 #include "platform/CodePage.h"
 #include "platform/ConsoleAskDialog.h"
 #include "platform/ConsoleDesktop.h"
@@ -50,10 +53,17 @@ const char kUsage[] =
     "                    with exit status 2.\n"
     "  --click SECTION   after start-up, click the first image button that runs\n"
     "                    SECTION; repeatable, clicks happen in order\n"
+    "  --undo JOURNAL    undo every change the install journal JOURNAL recorded,\n"
+    "                    newest first, instead of running Rules.txt; a change\n"
+    "                    made again since (by another add-on or the player) is\n"
+    "                    left as it is and reported\n"
+    "  --force           with --undo: undo such changes too\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
-    "bad command line. QUIT ends the run with the status so far.\n";
+    "bad command line. QUIT ends the run with the status so far. With --undo:\n"
+    "0 when everything was undone, 1 when something was left or the journal\n"
+    "could not be undone.\n";
 
 int CommandLineError(const std::string& message) {
   std::fprintf(stderr, "setup-console: %s\n(see setup-console --help)\n", message.c_str());
@@ -90,6 +100,26 @@ void PrintState(TMainForm& form, TConsoleOutput& out) {
   out.Event("state", form.Caption, form.MainInfo.Caption, fields);
 }
 
+// --undo: undoes a journal and reports what was left, one event each.
+int UndoFromCommandLine(const std::string& journal, bool force, TConsoleOutput& out) {
+  const std::string caption = "Undo";
+  try {
+    TUndoReport report = UndoJournal(fsys::FullNativeName(journal), force);
+    for (const TUndoLeft& left : report.left)
+      out.Event("left", caption, left.reason, {{"place", left.place}});
+    std::string summary = text::Format("%d changes undone", report.undone);
+    if (!report.left.empty()) summary += "; " + UndoLeftMessage(report);
+    out.Event("undo", caption, summary,
+              {{"undone", TConsoleOutput::Raw(text::IntToStr(report.undone))},
+               {"left", TConsoleOutput::Raw(text::IntToStr(static_cast<int>(report.left.size())))},
+               {"journalRemoved", TConsoleOutput::Raw(report.journalRemoved ? "true" : "false")}});
+    return report.left.empty() ? 0 : 1;
+  } catch (const ScriptError& e) {
+    out.Event("error", caption, e.Message());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +127,8 @@ int main(int argc, char** argv) {
   std::deque<std::string> answers;
   std::vector<std::string> clicks;
   std::vector<std::string> positional;
+  const char* undoJournal = nullptr;
+  bool force = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -105,6 +137,11 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--undo") {
+      undoJournal = value();
+      if (!undoJournal) return CommandLineError("--undo needs a journal");
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--answer" || arg == "--click") {
       const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
@@ -122,8 +159,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (force && !undoJournal) return CommandLineError("--force goes with --undo");
   CreateProgramStores();
   TConsoleOutput output(stdout, json);
+  if (undoJournal) return UndoFromCommandLine(undoJournal, force, output);
   TConsoleDesktop desktop(output, std::move(answers));
   std::string title = ApplicationTitleFromProgram(argv[0]);
   int status = 0;

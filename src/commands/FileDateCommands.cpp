@@ -7,6 +7,7 @@
 #include "engine/CommandParser.h"
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
+#include "journal/InstallJournal.h"
 #include "platform/FileDates.h"
 #include "platform/RegionalDates.h"
 #include "window/MainForm.h"
@@ -52,5 +53,8 @@ void TCommandParser::CmdSetFileDate(const std::string& Rest) {
   if (!regional::ParseDateTime(value, date)) throw ScriptError("'" + value + "' is not a valid date and time");
   // A date the DOS form cannot hold sets nothing, and says nothing.
   if (date.year < kFirstDosYear || date.year > kLastDosYearWritten) return;
+  TInstallJournal* journal = Journal();
+  int64_t record = journal ? journal->BeforeSetDate(fileName) : 0;
   file->SetLastWriteTime(ToEvenSecond(date));
+  if (journal) journal->AfterSetDate(record, fileName);
 }

@@ -4,6 +4,7 @@
 #include "engine/CommandParser.h"
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
+#include "journal/InstallJournal.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -33,6 +34,7 @@ const char* RefusalText(unsigned result) {
 void TCommandParser::CmdExec(const std::string& Rest) {
   std::string file = Expand(Rest);
   std::string parameters = Expand(GlobalParams().GetParam("_CMD_PARAMS", ""));
+  if (TInstallJournal* journal = Journal()) journal->BeforeExec(file, parameters);
   int result = shell::ShellOpen(file, parameters);
   if (const char* refusal = RefusalText(static_cast<unsigned>(result))) throw ScriptError(refusal + file + ")");
 }

@@ -6,6 +6,7 @@
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "journal/InstallJournal.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -74,7 +75,11 @@ void TCommandParser::CmdRegWrite(const std::string& Rest) {
   registry.SelectRoot(RootByName(rootName));
   TValuePlace place = SplitValuePath(path);
   // A key that can be neither opened nor created gets nothing, silently.
-  if (registry.OpenKey(place.keyPath)) registry.WriteString(place.valueName, value);
+  if (registry.OpenKey(place.keyPath)) {
+    if (TInstallJournal* journal = Journal())
+      journal->BeforeRegistryWrite(RootByName(rootName), place.keyPath, place.valueName, value);
+    registry.WriteString(place.valueName, value);
+  }
 }
 
 void TCommandParser::CmdRegDeleteKey(const std::string& Rest) {
@@ -85,5 +90,7 @@ void TCommandParser::CmdRegDeleteKey(const std::string& Rest) {
   std::string keyPath = KeyPathOf(path);
   // Only keys below the root are deleted; an empty key path does nothing.
   // Whether the deletion happened is not looked at.
-  if (!keyPath.empty()) registry.DeleteKey(keyPath);
+  if (keyPath.empty()) return;
+  if (TInstallJournal* journal = Journal()) journal->BeforeRegistryKeyDelete(RootByName(rootName), keyPath);
+  registry.DeleteKey(keyPath);
 }

@@ -3,6 +3,7 @@
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "journal/InstallJournal.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ const CommandEntry kCommands[] = {
     {"ASK4VARS", &TCommandParser::CmdAsk4Vars},
     {"GETFILEDATE", &TCommandParser::CmdGetFileDate},
     {"SETFILEDATE", &TCommandParser::CmdSetFileDate},
+    {"UNDO", &TCommandParser::CmdUndo},
 };
 
 // Keeps the nesting depth right however a section run ends.
@@ -80,6 +82,7 @@ std::string TCommandParser::ExtractWord(std::string& Text, const std::string& De
 std::string TCommandParser::Expand(const std::string& Text) { return GlobalParams().ExpandParams(Text); }
 
 void TCommandParser::RunSection(const std::string& Name) {
+  if (!inOutermostSection_) return RunSectionWithRollback(Name);
   int header = IndexOfText(Lines, "[" + Name + "]");
   if (header < 0) throw ScriptError("Sekce " + Name + " neexistuje");
   // Sections that run each other without end would exhaust the stack.

@@ -2,16 +2,20 @@
 // The script interpreter: finds sections, runs their lines, cuts and expands
 // words, and dispatches command words to their handlers.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/StringList.h"
 
 class TMainForm;
+class TInstallJournal;
 
 class TCommandParser {
  public:
   // Stores the lines (borrowed) and empties _CMD_PARAMS.
   TCommandParser(const TStringList& lines, TMainForm& form);
+  ~TCommandParser();
 
   void RunSection(const std::string& Name);
   void ExecuteCommand(const std::string& Line);
@@ -54,9 +58,23 @@ class TCommandParser {
   void CmdAsk4Vars(const std::string& Rest);
   void CmdGetFileDate(const std::string& Rest);
   void CmdSetFileDate(const std::string& Rest);
+  void CmdUndo(const std::string& Rest);
+
+  // The install journal the commands record their changes in; nullptr when
+  // the script keeps none (_JOURNAL unset or empty).
+  TInstallJournal* Journal() { return journal_.get(); }
+  // Starts, switches or (with an empty name) stops recording.
+  void SwitchJournal(const std::string& ansiName);
 
  private:
   const TStringList& Lines;
   TMainForm& form_;
   int depth_ = 0;
+
+  // An outermost section run: with _ROLLBACK set, an error undoes what the
+  // section recorded before it is reported.
+  void RunSectionWithRollback(const std::string& Name);
+  std::unique_ptr<TInstallJournal> journal_;
+  int64_t rollbackFrom_ = 0;  // the first record of the running outermost section
+  bool inOutermostSection_ = false;
 };

@@ -34,6 +34,7 @@ void TCommandParser::CmdSet(const std::string& Rest) {
   std::string rest = Rest;
   std::string name = text::UpperAscii(NextWord(rest));
   GlobalParams().SetParam(name, rest);
+  if (name == "_JOURNAL") SwitchJournal(GlobalParams().GetParam(name, ""));
   if (!name.empty() && name[0] == '_') form_.RefreshFromParams();
 }
 

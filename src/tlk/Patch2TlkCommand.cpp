@@ -4,6 +4,7 @@
 #include "engine/CommandParser.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "journal/InstallJournal.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
 
@@ -63,5 +64,8 @@ void TCommandParser::CmdPatch2Tlk(const std::string& Rest) {
   ApplyStyleSettings(creator);
   AddReplacementsFromVariables(creator);
   if (!sourceFile.empty()) creator.OpenSource(sourceFile);
+  TInstallJournal* journal = Journal();
+  int64_t record = journal ? journal->BeforeWriteFile(targetFile) : 0;
   creator.SaveToFile(targetFile);
+  if (journal) journal->AfterWriteFile(record, targetFile);
 }

@@ -1,0 +1,191 @@
+#include "journal/InstallJournal.h"
+
+#include <cstdlib>
+
+#include "engine/ScriptError.h"
+#include "journal/RegistryJournal.h"
+#include "platform/CodePage.h"
+#include "platform/RegistryAccess.h"
+
+namespace {
+
+const char kKillHook[] = "SETUP_JOURNAL_KILL_AFTER";
+
+}  // namespace
+
+std::string IdOf(const fsys::TFileStamp& stamp) {
+  return std::to_string(stamp.volumeId) + ":" + std::to_string(stamp.fileId);
+}
+
+void AddStamp(TJournalRecord& record, const std::string& native, const fsys::TFileStamp& stamp) {
+  record.With("size", std::to_string(stamp.size))
+      .With("mtime", std::to_string(stamp.modifiedNs))
+      .With("id", IdOf(stamp));
+  std::string content;
+  if (stamp.size <= kHashedFileLimit && fsys::ReadNativeFile(native, kHashedFileLimit, content))
+    record.With("hash", journal::Hex64(journal::Hash64(content)));
+}
+
+bool MatchesStamp(const TJournalRecord& record, const std::string& native) {
+  fsys::TFileStamp now = fsys::StampOf(native);
+  if (!now.exists || now.isFolder || std::to_string(now.size) != record.Get("size") ||
+      std::to_string(now.modifiedNs) != record.Get("mtime") || IdOf(now) != record.Get("id"))
+    return false;
+  if (!record.Has("hash")) return true;
+  std::string content;
+  return fsys::ReadNativeFile(native, kHashedFileLimit, content) &&
+         journal::Hex64(journal::Hash64(content)) == record.Get("hash");
+}
+
+TInstallJournal::TInstallJournal(std::string nativePath) : path_(std::move(nativePath)) {
+  if (const char* hook = std::getenv(kKillHook); hook && *hook) killAfter_ = std::atoll(hook);
+}
+
+TInstallJournal::~TInstallJournal() { Close(); }
+
+void TInstallJournal::Fail(const std::string& what) const {
+  throw ScriptError("Journal " + codepage::Utf8ToAnsi(path_) + " " + what);
+}
+
+// Reads where the journal stands: its last number and check value.
+void TInstallJournal::ReadState() {
+  if (read_) return;
+  std::string text;
+  if (fsys::StampOf(path_).exists && !fsys::ReadNativeFile(path_, INT64_MAX, text)) Fail("cannot be read");
+  try {
+    std::vector<TJournalRecord> records = journal::ParseJournal(text, lastCheck_);
+    nextNumber_ = records.empty() ? 1 : records.back().number + 1;
+  } catch (const ScriptError& e) {
+    Fail("is damaged (" + e.Message() + ") and was left unchanged");
+  }
+  read_ = true;
+}
+
+// Opens the file for this run's records; the run's first record says when and from where.
+void TInstallJournal::EnsureOpen() {
+  if (file_) return;
+  ReadState();
+  file_ = fsys::TAppendFile::Open(path_);
+  if (!file_) Fail("cannot be written");
+  Write(TJournalRecord{0, "run", {}}.With("time", fsys::UtcTimeText()).With("folder", fsys::FullNativeName(".")),
+        false);
+}
+
+int64_t TInstallJournal::NextRecordNumber() {
+  ReadState();
+  return nextNumber_;
+}
+
+void TInstallJournal::Close() {
+  if (file_) file_->Sync();
+  file_.reset();
+  // Another run or an undo may change the file before it is opened again.
+  read_ = false;
+}
+
+int64_t TInstallJournal::Write(TJournalRecord record, bool sync) {
+  EnsureOpen();
+  record.number = nextNumber_;
+  std::string check;
+  std::string line = journal::FormatLine(record, lastCheck_, check);
+  if (!file_->Append(line) || (sync && !file_->Sync())) Fail("cannot be written");
+  lastCheck_ = check;
+  if (sectionStart_ == 0) sectionStart_ = record.number;
+  ++nextNumber_;
+  if (++written_ == killAfter_) fsys::KillProcessNow();
+  return record.number;
+}
+
+std::string TInstallJournal::KeepBackup(const std::string& native, int64_t number) {
+  std::string folder = BackupFolder();
+  if (!fsys::StampOf(folder).isFolder && !fsys::MakeFolderNative(folder)) Fail("cannot keep backups in " + codepage::Utf8ToAnsi(folder));
+  std::string kept = folder + "/" + std::to_string(number);
+  // A backup left by a run that died before its record is stale.
+  fsys::DeleteFileNative(kept);
+  if (fsys::KeepContentAs(native, kept) == fsys::TKeepResult::kFailed)
+    Fail("cannot keep a backup of " + codepage::Utf8ToAnsi(native));
+  return kept;
+}
+
+void TInstallJournal::BeforeMakeFolder(std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  // A name that exists makes MKDIR fail: nothing to record.
+  if (fsys::StampOf(native).exists) return;
+  Write(TJournalRecord{0, "mkdir", {}}.With("path", native), false);
+}
+
+void TInstallJournal::BeforeRemoveFolder(std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  if (!fsys::StampOf(native).isFolder || !fsys::FolderIsEmpty(native)) return;
+  Write(TJournalRecord{0, "rmdir", {}}.With("path", native), false);
+}
+
+int64_t TInstallJournal::BeforeWriteFile(std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  TJournalRecord record{0, "write", {}};
+  record.With("path", native);
+  bool replacing = stamp.exists && !stamp.isFolder;
+  if (replacing) {
+    // The backup is named by the number its record gets.
+    EnsureOpen();
+    std::string kept = KeepBackup(native, nextNumber_);
+    record.With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
+  }
+  return Write(std::move(record), replacing);
+}
+
+void TInstallJournal::AfterWriteFile(int64_t number, std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  TJournalRecord record{0, "wrote", {}};
+  record.With("of", std::to_string(number));
+  AddStamp(record, native, fsys::StampOf(native));
+  Write(std::move(record), false);
+}
+
+void TInstallJournal::BeforeRemoveFile(std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  if (!stamp.exists || stamp.isFolder) return;
+  EnsureOpen();
+  TJournalRecord record{0, "remove", {}};
+  std::string kept = KeepBackup(native, nextNumber_);
+  record.With("path", native).With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
+  Write(std::move(record), true);
+}
+
+void TInstallJournal::BeforeMove(std::string_view ansiOld, std::string_view ansiNew) {
+  std::string from = fsys::FullNativePath(ansiOld);
+  std::string to = fsys::FullNativePath(ansiNew);
+  if (!fsys::StampOf(from).exists || fsys::StampOf(to).exists) return;
+  Write(TJournalRecord{0, "move", {}}.With("from", from).With("to", to), false);
+}
+
+int64_t TInstallJournal::BeforeSetDate(std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  return Write(TJournalRecord{0, "date", {}}.With("path", native).With("old", std::to_string(stamp.modifiedNs)),
+               false);
+}
+
+void TInstallJournal::AfterSetDate(int64_t number, std::string_view ansiPath) {
+  std::string native = fsys::FullNativePath(ansiPath);
+  Write(TJournalRecord{0, "dated", {}}
+            .With("of", std::to_string(number))
+            .With("mtime", std::to_string(fsys::StampOf(native).modifiedNs)),
+        false);
+}
+
+void TInstallJournal::BeforeRegistryWrite(TRegistryRoot root, const std::string& keyPath,
+                                          const std::string& valueName, const std::string& value) {
+  Write(journal::ValueWriteRecord(ReadRegistryStore(), root, keyPath, valueName, value), false);
+}
+
+void TInstallJournal::BeforeRegistryKeyDelete(TRegistryRoot root, const std::string& keyPath) {
+  TJournalRecord record;
+  if (journal::KeyDeleteRecord(ReadRegistryStore(), root, keyPath, record)) Write(std::move(record), true);
+}
+
+void TInstallJournal::BeforeExec(const std::string& ansiFile, const std::string& ansiParameters) {
+  Write(TJournalRecord{0, "exec", {}}.With("file", ansiFile).With("params", ansiParameters), false);
+}

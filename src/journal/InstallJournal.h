@@ -1,0 +1,84 @@
+#pragma once
+// The install journal: the commands tell it about each change before they make
+// it, and it writes one record a line to its file (see JournalRecord.h), so a
+// run that stops at any moment leaves a journal of what may have happened.
+// Replaced and deleted files are kept in the folder "<journal>.backup" beside
+// it, as hard links where the file system allows (so no content is copied).
+//
+// The file is opened by the first change and appended to; an existing journal
+// is continued, so runs stack. Close() ends the run's part; the next change
+// opens the file again.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "journal/JournalRecord.h"
+#include "platform/JournalFiles.h"
+#include "platform/Registry.h"
+
+class TInstallJournal {
+ public:
+  // nativePath: the journal's full native name.
+  explicit TInstallJournal(std::string nativePath);
+  ~TInstallJournal();
+  TInstallJournal(const TInstallJournal&) = delete;
+  TInstallJournal& operator=(const TInstallJournal&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string BackupFolder() const { return BackupFolderOf(path_); }
+  static std::string BackupFolderOf(const std::string& journalPath) { return journalPath + ".backup"; }
+
+  // ---- before each change; every one raises a ScriptError when the journal
+  // cannot be written, so the change is not made unrecorded.
+  void BeforeMakeFolder(std::string_view ansiPath);
+  void BeforeRemoveFolder(std::string_view ansiPath);
+  // A file about to be written whole (CP, PATCH2TLK); an existing one is kept
+  // as a backup first. Returns the record's number for AfterWriteFile.
+  int64_t BeforeWriteFile(std::string_view ansiPath);
+  void AfterWriteFile(int64_t record, std::string_view ansiPath);
+  void BeforeRemoveFile(std::string_view ansiPath);
+  void BeforeMove(std::string_view ansiOld, std::string_view ansiNew);
+  int64_t BeforeSetDate(std::string_view ansiPath);
+  void AfterSetDate(int64_t record, std::string_view ansiPath);
+  void BeforeRegistryWrite(TRegistryRoot root, const std::string& keyPath, const std::string& valueName,
+                           const std::string& value);
+  void BeforeRegistryKeyDelete(TRegistryRoot root, const std::string& keyPath);
+  void BeforeExec(const std::string& ansiFile, const std::string& ansiParameters);
+
+  // The number the next record will get (records from it on are "since now").
+  int64_t NextRecordNumber();
+  // An outermost section starts: SectionStart() then names its first record.
+  void StartSection() { sectionStart_ = 0; }
+  // The first record written since StartSection; 0 when none was.
+  int64_t SectionStart() const { return sectionStart_; }
+  // Flushes the journal to the disk and closes it.
+  void Close();
+
+ private:
+  int64_t Write(TJournalRecord record, bool sync);
+  void ReadState();
+  void EnsureOpen();
+  [[noreturn]] void Fail(const std::string& what) const;
+  std::string KeepBackup(const std::string& native, int64_t number);
+
+  std::string path_;
+  std::unique_ptr<fsys::TAppendFile> file_;
+  int64_t nextNumber_ = 1;
+  std::string lastCheck_;
+  bool read_ = false;
+  int64_t killAfter_ = -1;  // test hook: records this process writes before it dies
+  int64_t written_ = 0;
+  int64_t sectionStart_ = 0;
+};
+
+// Files up to this size get a content hash in their record.
+constexpr int64_t kHashedFileLimit = 256 * 1024;
+
+// The stamp fields of a record: size, date, file identity, hash (small files).
+void AddStamp(TJournalRecord& record, const std::string& native, const fsys::TFileStamp& stamp);
+// A file's identity as written in records ("volume:file").
+std::string IdOf(const fsys::TFileStamp& stamp);
+// True when the file still is what the record's stamp fields describe.
+bool MatchesStamp(const TJournalRecord& record, const std::string& native);
