@@ -121,7 +121,8 @@ void TInstallJournal::BeforeRemoveFolder(std::string_view ansiPath) {
 }
 
 int64_t TInstallJournal::BeforeWriteFile(std::string_view ansiPath) {
-  std::string native = fsys::FullNativePath(ansiPath);
+  // A symbolic link is written through: the file it leads to is what changes.
+  std::string native = fsys::WrittenFile(fsys::FullNativePath(ansiPath));
   fsys::TFileStamp stamp = fsys::StampOf(native);
   TJournalRecord record{0, "write", {}};
   record.With("path", native);
@@ -136,7 +137,7 @@ int64_t TInstallJournal::BeforeWriteFile(std::string_view ansiPath) {
 }
 
 void TInstallJournal::AfterWriteFile(int64_t number, std::string_view ansiPath) {
-  std::string native = fsys::FullNativePath(ansiPath);
+  std::string native = fsys::WrittenFile(fsys::FullNativePath(ansiPath));
   TJournalRecord record{0, "wrote", {}};
   record.With("of", std::to_string(number));
   AddStamp(record, native, fsys::StampOf(native));

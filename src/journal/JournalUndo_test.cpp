@@ -122,6 +122,17 @@ TEST_F(JournalTest, UndoPutsBackFilesFoldersDatesAndTheRegistryExactly) {
   EXPECT_TRUE(desktop.messages.empty());
 }
 
+TEST_F(JournalTest, AFileWrittenThroughASymbolicLinkGetsItsOldContentBack) {
+  fs::create_symlink("data/old.txt", "game/link.txt");
+  const TFolderState before = State("game");
+  Load("[S]\nSET _JOURNAL install.log\nCP addon.txt game\\link.txt\n[U]\nUNDO install.log\n");
+  ASSERT_EQ(Run("S"), "");
+  ASSERT_EQ(ReadFile("game/data/old.txt"), "add-on file");
+  ASSERT_EQ(Run("U"), "");
+  EXPECT_EQ(State("game"), before);
+  EXPECT_TRUE(fs::is_symlink("game/link.txt"));
+}
+
 TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalIsAnError) {
   Load("[S]\nMKDIR game\\override\nCP addon.txt game\\override\\a.txt\n[U]\nUNDO install.log\n");
   ASSERT_EQ(Run("S"), "");

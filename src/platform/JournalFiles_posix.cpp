@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -103,6 +104,16 @@ std::string FullNativeName(const std::string& native) {
   std::string normal;
   for (const std::string& part : parts) normal += "/" + part;
   return normal.empty() ? "/" : normal;
+}
+
+std::string WrittenFile(const std::string& native) {
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
+  char* real = ::realpath(native.c_str(), nullptr);
+  if (!real) return native;  // a dangling link: the write fails or creates the target; the name is what is known
+  std::string target = real;
+  std::free(real);
+  return target;
 }
 
 std::string FullNativePath(std::string_view ansiPath) { return FullNativeName(NativePath(ansiPath)); }
