@@ -17,24 +17,17 @@ std::string IdOf(const fsys::TFileStamp& stamp) {
   return std::to_string(stamp.volumeId) + ":" + std::to_string(stamp.fileId);
 }
 
-void AddStamp(TJournalRecord& record, const std::string& native, const fsys::TFileStamp& stamp) {
+void AddStamp(TJournalRecord& record, const std::string& native) {
+  fsys::TFileStamp stamp = fsys::StampOf(native);
   record.With("size", std::to_string(stamp.size))
       .With("mtime", std::to_string(stamp.modifiedNs))
       .With("id", IdOf(stamp));
-  std::string content;
-  if (stamp.size <= kHashedFileLimit && fsys::ReadNativeFile(native, kHashedFileLimit, content))
-    record.With("hash", journal::Hex64(journal::Hash64(content)));
 }
 
 bool MatchesStamp(const TJournalRecord& record, const std::string& native) {
   fsys::TFileStamp now = fsys::StampOf(native);
-  if (!now.exists || now.isFolder || std::to_string(now.size) != record.Get("size") ||
-      std::to_string(now.modifiedNs) != record.Get("mtime") || IdOf(now) != record.Get("id"))
-    return false;
-  if (!record.Has("hash")) return true;
-  std::string content;
-  return fsys::ReadNativeFile(native, kHashedFileLimit, content) &&
-         journal::Hex64(journal::Hash64(content)) == record.Get("hash");
+  return now.exists && !now.isFolder && std::to_string(now.size) == record.Get("size") &&
+         std::to_string(now.modifiedNs) == record.Get("mtime") && IdOf(now) == record.Get("id");
 }
 
 TInstallJournal::TInstallJournal(std::string nativePath) : path_(std::move(nativePath)) {
@@ -77,23 +70,37 @@ int64_t TInstallJournal::NextRecordNumber() {
 }
 
 void TInstallJournal::Close() {
-  if (file_) file_->Sync();
+  if (file_) {
+    if (!pending_.empty() && file_->Append(pending_)) CountWritten(pendingCount_);
+    file_->Sync();
+  }
+  pending_.clear();
+  pendingCount_ = 0;
   file_.reset();
   // Another run or an undo may change the file before it is opened again.
   read_ = false;
 }
 
-int64_t TInstallJournal::Write(TJournalRecord record, bool sync) {
+int64_t TInstallJournal::Write(TJournalRecord record, bool sync, bool deferred) {
   EnsureOpen();
   record.number = nextNumber_;
   std::string check;
-  std::string line = journal::FormatLine(record, lastCheck_, check);
-  if (!file_->Append(line) || (sync && !file_->Sync())) Fail("cannot be written");
+  pending_ += journal::FormatLine(record, lastCheck_, check);
+  ++pendingCount_;
   lastCheck_ = check;
   if (sectionStart_ == 0) sectionStart_ = record.number;
   ++nextNumber_;
-  if (++written_ == killAfter_) fsys::KillProcessNow();
+  if (!deferred) {
+    if (!file_->Append(pending_) || (sync && !file_->Sync())) Fail("cannot be written");
+    pending_.clear();
+    CountWritten(std::exchange(pendingCount_, 0));
+  }
   return record.number;
+}
+
+void TInstallJournal::CountWritten(int64_t records) {
+  if (killAfter_ > written_ && killAfter_ <= written_ + records) fsys::KillProcessNow();
+  written_ += records;
 }
 
 std::string TInstallJournal::KeepBackup(const std::string& native, int64_t number) {
@@ -121,9 +128,13 @@ void TInstallJournal::BeforeRemoveFolder(std::string_view ansiPath) {
 }
 
 int64_t TInstallJournal::BeforeWriteFile(std::string_view ansiPath) {
-  // A symbolic link is written through: the file it leads to is what changes.
-  std::string native = fsys::WrittenFile(fsys::FullNativePath(ansiPath));
+  std::string native = fsys::FullNativePath(ansiPath);
   fsys::TFileStamp stamp = fsys::StampOf(native);
+  if (stamp.isLink) {
+    // A symbolic link is written through: the file it leads to is what changes.
+    native = fsys::WrittenFile(native);
+    stamp = fsys::StampOf(native);
+  }
   TJournalRecord record{0, "write", {}};
   record.With("path", native);
   bool replacing = stamp.exists && !stamp.isFolder;
@@ -133,15 +144,21 @@ int64_t TInstallJournal::BeforeWriteFile(std::string_view ansiPath) {
     std::string kept = KeepBackup(native, nextNumber_);
     record.With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
   }
-  return Write(std::move(record), replacing);
+  int64_t number = Write(std::move(record), replacing);
+  pendingWrite_ = {number, native};
+  return number;
 }
 
 void TInstallJournal::AfterWriteFile(int64_t number, std::string_view ansiPath) {
-  std::string native = fsys::WrittenFile(fsys::FullNativePath(ansiPath));
+  // The name was resolved before the write; resolving it again would cost as much.
+  std::string native = pendingWrite_.first == number ? pendingWrite_.second
+                                                     : fsys::WrittenFile(fsys::FullNativePath(ansiPath));
   TJournalRecord record{0, "wrote", {}};
   record.With("of", std::to_string(number));
-  AddStamp(record, native, fsys::StampOf(native));
-  Write(std::move(record), false);
+  AddStamp(record, native);
+  // A "wrote" record lost in a crash only makes undo treat the file as one
+  // being written; it goes out with the next record, saving a write per file.
+  Write(std::move(record), false, true);
 }
 
 void TInstallJournal::BeforeRemoveFile(std::string_view ansiPath) {
@@ -174,7 +191,7 @@ void TInstallJournal::AfterSetDate(int64_t number, std::string_view ansiPath) {
   Write(TJournalRecord{0, "dated", {}}
             .With("of", std::to_string(number))
             .With("mtime", std::to_string(fsys::StampOf(native).modifiedNs)),
-        false);
+        false, true);
 }
 
 void TInstallJournal::BeforeRegistryWrite(TRegistryRoot root, const std::string& keyPath,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "journal/JournalRecord.h"
 #include "platform/JournalFiles.h"
@@ -57,7 +58,10 @@ class TInstallJournal {
   void Close();
 
  private:
-  int64_t Write(TJournalRecord record, bool sync);
+  // Writes the record, after any deferred ones; a deferred record waits for
+  // the next write or Close().
+  int64_t Write(TJournalRecord record, bool sync, bool deferred = false);
+  void CountWritten(int64_t records);
   void ReadState();
   void EnsureOpen();
   [[noreturn]] void Fail(const std::string& what) const;
@@ -71,13 +75,17 @@ class TInstallJournal {
   int64_t killAfter_ = -1;  // test hook: records this process writes before it dies
   int64_t written_ = 0;
   int64_t sectionStart_ = 0;
+  std::string pending_;  // deferred lines
+  int64_t pendingCount_ = 0;
+  std::pair<int64_t, std::string> pendingWrite_;  // the last write's record and full name
 };
 
-// Files up to this size get a content hash in their record.
-constexpr int64_t kHashedFileLimit = 256 * 1024;
-
-// The stamp fields of a record: size, date, file identity, hash (small files).
-void AddStamp(TJournalRecord& record, const std::string& native, const fsys::TFileStamp& stamp);
+// The stamp fields of a record: size, date to the nanosecond, file identity.
+// They tell a file the installer wrote from any later one: a file replaced by
+// another (as installers and editors save) has a new identity, a file written
+// in place a new date. A content hash would need every file read back, which
+// costs more than the rest of the journal together.
+void AddStamp(TJournalRecord& record, const std::string& native);
 // A file's identity as written in records ("volume:file").
 std::string IdOf(const fsys::TFileStamp& stamp);
 // True when the file still is what the record's stamp fields describe.

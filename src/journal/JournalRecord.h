@@ -53,7 +53,7 @@ bool IsAnsiField(std::string_view name);
 std::string Quote(std::string_view value, bool ansi);
 std::string Unquote(std::string_view quoted, bool ansi, size_t& used);
 
-// 64-bit FNV-1a, for check values and file contents.
+// 64-bit FNV-1a, for the check values.
 uint64_t Hash64(std::string_view data, uint64_t seed = 14695981039346656037ull);
 std::string Hex64(uint64_t value);
 

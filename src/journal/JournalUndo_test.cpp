@@ -201,7 +201,7 @@ TEST_F(JournalTest, ADamagedJournalIsRefusedBeforeAnythingIsUndone) {
 TEST_F(JournalTest, AJournalCutShortByACrashIsUndoneTheSame) {
   const TFolderState before = State("game");
   Load("[S]\nSET _JOURNAL install.log\nMKDIR game\\override\nCP addon.txt game\\override\\a.txt\n"
-       "CP addon.txt game\\dialog.tlk\n[U]\nUNDO install.log\n");
+       "CP addon.txt game\\dialog.tlk\nSET _JOURNAL\n[U]\nUNDO install.log\n");
   ASSERT_EQ(Run("S"), "");
   // The run died after writing the copies but before recording that they were complete.
   std::string journal = ReadFile("install.log");

@@ -15,6 +15,7 @@ namespace fsys {
 struct TFileStamp {
   bool exists = false;
   bool isFolder = false;
+  bool isLink = false;  // a symbolic link
   int64_t size = 0;
   int64_t modifiedNs = 0;  // nanoseconds since 1970-01-01 UTC
   uint64_t volumeId = 0;

@@ -77,6 +77,7 @@ TFileStamp StampOf(const std::string& native) {
   if (::lstat(native.c_str(), &st) != 0) return stamp;
   stamp.exists = true;
   stamp.isFolder = S_ISDIR(st.st_mode);
+  stamp.isLink = S_ISLNK(st.st_mode);
   stamp.size = st.st_size;
   stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   stamp.volumeId = st.st_dev;
