@@ -64,11 +64,6 @@ void TInstallJournal::EnsureOpen() {
         false);
 }
 
-int64_t TInstallJournal::NextRecordNumber() {
-  ReadState();
-  return nextNumber_;
-}
-
 void TInstallJournal::Close() {
   if (file_) {
     if (!pending_.empty() && file_->Append(pending_)) CountWritten(pendingCount_);

@@ -48,8 +48,6 @@ class TInstallJournal {
   void BeforeRegistryKeyDelete(TRegistryRoot root, const std::string& keyPath);
   void BeforeExec(const std::string& ansiFile, const std::string& ansiParameters);
 
-  // The number the next record will get (records from it on are "since now").
-  int64_t NextRecordNumber();
   // An outermost section starts: SectionStart() then names its first record.
   void StartSection() { sectionStart_ = 0; }
   // The first record written since StartSection; 0 when none was.

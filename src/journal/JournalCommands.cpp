@@ -48,10 +48,12 @@ void TCommandParser::CmdUndo(const std::string& Rest) {
   std::string name = Expand(NextWord(rest));
   std::string option = text::UpperAscii(text::Trim(Expand(rest)));
   if (!option.empty() && option != "FORCE") throw ScriptError("Undo: expected FORCE or nothing after the journal's name");
+  std::string native = fsys::FullNativePath(name);
   // The journal being recorded may be the one undone: it is closed first and
-  // starts afresh with the next change.
+  // starts afresh with the next change, which is where a rollback would begin.
   if (journal_) journal_->Close();
-  TUndoReport report = UndoJournal(fsys::FullNativePath(name), option == "FORCE");
+  TUndoReport report = UndoJournal(native, option == "FORCE");
+  if (journal_ && journal_->Path() == native) journal_->StartSection();
   if (!report.left.empty()) form_.ShowMessage(UndoLeftMessage(report));
 }
 

@@ -246,7 +246,7 @@ TUndoReport UndoJournal(const std::string& nativeJournal, bool force, int64_t fr
     try {
       step = undoer.Run(record, done == finishing.end() ? nullptr : &records[done->second]);
     } catch (const ScriptError& e) {
-      step = Failed("cannot be undone");
+      // A registry store that cannot be read, say: this change stays for a later undo.
       report.left.push_back({PlaceOf(record), e.Message()});
       keep[i] = changeKept[i] = true;
       continue;

@@ -221,7 +221,8 @@ TEST_F(JournalTest, RollbackUndoesTheFailedSectionOnlyAndSaysSo) {
   Load("[Init]\nSET _JOURNAL install.log\nMKDIR game\\first\n"
        "[Install]\nSET _ROLLBACK yes\nMKDIR game\\second\nCP addon.txt game\\dialog.tlk\nDOSECTION Inner\n"
        "[Inner]\nCP addon.txt game\\second\\a.txt\nERROR Boom\n"
-       "[Plain]\nSET _ROLLBACK no\nMKDIR game\\third\nERROR Boom\n");
+       "[Plain]\nSET _ROLLBACK no\nMKDIR game\\third\nERROR Boom\n"
+       "[Again]\nSET _ROLLBACK yes\nMKDIR game\\fourth\nUNDO install.log\nMKDIR game\\fifth\nERROR Boom\n");
   ASSERT_EQ(Run("Init"), "");
   const TFolderState afterInit = State("game");
 
@@ -232,6 +233,11 @@ TEST_F(JournalTest, RollbackUndoesTheFailedSectionOnlyAndSaysSo) {
 
   EXPECT_EQ(Run("Plain"), "Chyba na radku 15 - Boom");
   EXPECT_TRUE(fs::is_directory("game/third"));
+
+  // UNDO of the journal in the failing section: the rollback takes what came after it.
+  EXPECT_EQ(Run("Again"), "Chyba na radku 21 - Boom\r\nThe changes made by this section were undone.");
+  for (const char* gone : {"game/first", "game/third", "game/fourth", "game/fifth"}) EXPECT_FALSE(fs::exists(gone)) << gone;
+  EXPECT_FALSE(fs::exists("install.log"));
 }
 
 TEST_F(JournalTest, UndoingTheFirstOfTwoAddOnsKeepsEverythingOfTheSecond) {
