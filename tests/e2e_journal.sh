@@ -59,6 +59,25 @@ for ((n = 1; n <= RECORDS; n++)); do
 done
 [ "$bad" -eq 0 ] && pass
 
+# Undo killed after each change it undid, then run again: it goes on where it
+# stopped and the end is the same.
+bad=0
+for ((n = 1; n < 100; n++)); do
+  reset_game
+  "$SETUP_CONSOLE" "$ADDON" > /dev/null
+  { SETUP_JOURNAL_KILL_AFTER=$n "$SETUP_CONSOLE" --undo "$WORK/journal.log" > /dev/null; status=$?; } 2> /dev/null
+  [ "$status" -ne 137 ] && break
+  OUT=$("$SETUP_CONSOLE" --undo "$WORK/journal.log" 2>&1)
+  undo_status=$?
+  if [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
+    [ "$(md5sum < "$SETUP_REGISTRY_FILE")" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
+    bad=$((bad + 1))
+    fail "undo killed after its step $n, run again (status $undo_status)" "$OUT"
+  fi
+done
+[ "$bad" -eq 0 ] && pass
+if [ "$n" -gt 10 ] && [ "$status" -eq 0 ]; then pass; else fail "undo was killed at only $((n - 1)) steps (then status $status)"; fi
+
 # Rollback: an error at the end of [Init] undoes the whole section.
 ROLL=$(new_addon rollback)
 make_addon "$ROLL" '..\game\' '..\journal.log' 3 <<'RULES'

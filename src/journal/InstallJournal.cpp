@@ -30,9 +30,16 @@ bool MatchesStamp(const TJournalRecord& record, const std::string& native) {
          std::to_string(now.modifiedNs) == record.Get("mtime") && IdOf(now) == record.Get("id");
 }
 
-TInstallJournal::TInstallJournal(std::string nativePath) : path_(std::move(nativePath)) {
-  if (const char* hook = std::getenv(kKillHook); hook && *hook) killAfter_ = std::atoll(hook);
+TKillHook::TKillHook() {
+  if (const char* hook = std::getenv(kKillHook); hook && *hook) after_ = std::atoll(hook);
 }
+
+void TKillHook::Written(int64_t records) {
+  if (after_ > written_ && after_ <= written_ + records) fsys::KillProcessNow();
+  written_ += records;
+}
+
+TInstallJournal::TInstallJournal(std::string nativePath) : path_(std::move(nativePath)) {}
 
 TInstallJournal::~TInstallJournal() { Close(); }
 
@@ -66,7 +73,7 @@ void TInstallJournal::EnsureOpen() {
 
 void TInstallJournal::Close() {
   if (file_) {
-    if (!pending_.empty() && file_->Append(pending_)) CountWritten(pendingCount_);
+    if (!pending_.empty() && file_->Append(pending_)) killHook_.Written(pendingCount_);
     file_->Sync();
   }
   pending_.clear();
@@ -88,14 +95,9 @@ int64_t TInstallJournal::Write(TJournalRecord record, bool sync, bool deferred) 
   if (!deferred) {
     if (!file_->Append(pending_) || (sync && !file_->Sync())) Fail("cannot be written");
     pending_.clear();
-    CountWritten(std::exchange(pendingCount_, 0));
+    killHook_.Written(std::exchange(pendingCount_, 0));
   }
   return record.number;
-}
-
-void TInstallJournal::CountWritten(int64_t records) {
-  if (killAfter_ > written_ && killAfter_ <= written_ + records) fsys::KillProcessNow();
-  written_ += records;
 }
 
 std::string TInstallJournal::KeepBackup(const std::string& native, int64_t number) {

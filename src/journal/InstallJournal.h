@@ -19,6 +19,19 @@
 #include "platform/JournalFiles.h"
 #include "platform/Registry.h"
 
+// Test hook: with SETUP_JOURNAL_KILL_AFTER=N in the environment, the process
+// kills itself right after writing its N-th journal record (recording and
+// undo count alike), as a crash at that moment would stop it.
+class TKillHook {
+ public:
+  TKillHook();
+  void Written(int64_t records);
+
+ private:
+  int64_t after_ = -1;
+  int64_t written_ = 0;
+};
+
 class TInstallJournal {
  public:
   // nativePath: the journal's full native name.
@@ -59,7 +72,6 @@ class TInstallJournal {
   // Writes the record, after any deferred ones; a deferred record waits for
   // the next write or Close().
   int64_t Write(TJournalRecord record, bool sync, bool deferred = false);
-  void CountWritten(int64_t records);
   void ReadState();
   void EnsureOpen();
   [[noreturn]] void Fail(const std::string& what) const;
@@ -70,8 +82,7 @@ class TInstallJournal {
   int64_t nextNumber_ = 1;
   std::string lastCheck_;
   bool read_ = false;
-  int64_t killAfter_ = -1;  // test hook: records this process writes before it dies
-  int64_t written_ = 0;
+  TKillHook killHook_;
   int64_t sectionStart_ = 0;
   std::string pending_;  // deferred lines
   int64_t pendingCount_ = 0;

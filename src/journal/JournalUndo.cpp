@@ -230,6 +230,7 @@ TUndoReport UndoJournal(const std::string& nativeJournal, bool force, int64_t fr
   std::unique_ptr<fsys::TAppendFile> log = fsys::TAppendFile::Open(nativeJournal);
   if (!log) fail("cannot be written");
   TUndoer undoer(nativeJournal, force);
+  TKillHook killHook;
   TUndoReport report;
   std::vector<bool> keep(records.size(), false);
   std::vector<bool> changeKept(records.size(), false);
@@ -264,6 +265,7 @@ TUndoReport UndoJournal(const std::string& nativeJournal, bool force, int64_t fr
         TJournalRecord{nextNumber++, "undone", {}}.With("of", std::to_string(record.number)),
         check, lineCheck));
     check = lineCheck;
+    killHook.Written(1);
   }
   log.reset();
 
