@@ -2,7 +2,6 @@
 // The script interpreter: finds sections, runs their lines, cuts and expands
 // words, and dispatches command words to their handlers.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +74,5 @@ class TCommandParser {
   // section recorded before it is reported.
   void RunSectionWithRollback(const std::string& Name);
   std::unique_ptr<TInstallJournal> journal_;
-  int64_t rollbackFrom_ = 0;  // the first record of the running outermost section
   bool inOutermostSection_ = false;
 };
