@@ -254,8 +254,9 @@ TUndoReport UndoJournal(const std::string& nativeJournal, bool force, int64_t fr
     }
     if (step.outcome == TUndoOutcome::kConflict) {
       report.left.push_back({PlaceOf(record), step.reason});
-      // Forced, only what could not be done at all stays recorded.
-      keep[i] = changeKept[i] = !force || step.failed;
+      // Forced, only what could not be done at all stays recorded, and what
+      // has a backup that was not put back (it must not be lost with the journal).
+      keep[i] = changeKept[i] = !force || step.failed || record.Has("backup");
       continue;
     }
     if (step.outcome == TUndoOutcome::kUndone) ++report.undone;
