@@ -4,6 +4,8 @@
 
 #include "engine/ScriptError.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 std::string Journal(const std::vector<TJournalRecord>& records) {
@@ -38,8 +40,8 @@ TEST(JournalRecordTest, AnyNameAndTextComesBackExactly) {
   } cases[] = {
       {"path", "/hra/Zvuky a hudba/čeština.wav"},
       {"path", "quote \" backslash \\ end\\"},
-      {"path", std::string("line\nbreak\rcr\ttab\x01\x7F", 21)},
-      {"path", std::string("nul\0inside", 10)},
+      {"path", "line\nbreak\rcr\ttab\x01\x7F"s},
+      {"path", "nul\0inside"s},
       {"path", "not utf-8: \xE8\xFF\xC3 end"},
       {"path", "overlong \xE0\x80\xAF and surrogate \xED\xA0\x80"},
       {"path", ""},
