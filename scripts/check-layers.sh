@@ -14,8 +14,8 @@ cd "$src"
 # Layers from the bottom up; a file may include its own layer and those below.
 layer_rank() {
   case $1 in
-    base) echo 1 ;; os) echo 2 ;; picture) echo 3 ;; engine) echo 4 ;; tlk) echo 5 ;;
-    ui) echo 6 ;; commands) echo 7 ;; desktop | tlktool) echo 8 ;; app) echo 9 ;; *) echo 0 ;;
+    base) echo 1 ;; os) echo 2 ;; picture) echo 3 ;; engine) echo 4 ;; journal) echo 5 ;;
+    tlk) echo 6 ;; ui) echo 7 ;; commands) echo 8 ;; desktop | tlktool) echo 9 ;; app) echo 10 ;; *) echo 0 ;;
   esac
 }
 

@@ -54,5 +54,8 @@ button install 3 '#8f6110' '#c0902e' '#1c1204' 1 'Instalovat' 264 310
 button quit 1 '#4a5876' '#2a3450' '#e6ebf5' 0 'Konec' 404 310
 button quit 2 '#60708f' '#38446a' '#ffffff' 0 'Konec' 404 310
 button quit 3 '#232c44' '#3e4a6a' '#d0d6e4' 1 'Konec' 404 310
+button uninstall 1 '#4a5876' '#2a3450' '#e6ebf5' 0 'Odinstalovat' 124 310
+button uninstall 2 '#60708f' '#38446a' '#ffffff' 0 'Odinstalovat' 124 310
+button uninstall 3 '#232c44' '#3e4a6a' '#d0d6e4' 1 'Odinstalovat' 124 310
 
-ls -l background.jpg progress.bmp install?.jpg quit?.jpg
+ls -l background.jpg progress.bmp install?.jpg uninstall?.jpg quit?.jpg

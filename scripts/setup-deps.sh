@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-dev
+  time bc
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo add-on installed through the real window under a virtual X server:
 # Install asks for the game with the open-file dialog (a name typed into it),
-# the files are copied, the progress bar fills, a message says it is done,
-# and Konec ends the program.
+# the files are copied (recorded in a journal), the progress bar fills, a
+# message says it is done; Odinstalovat asks for the game again and undoes
+# the install by its journal; Konec ends the program.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/gui_lib.sh"
 skip_without_setup
@@ -52,6 +53,28 @@ if [ -n "$BOX" ]; then
   window_gone "$BOX" && pass || fail "Return did not close the message"
 else
   fail "the closing message did not appear" "$(cat "$WORK/setup.log")"
+fi
+
+# Odinstalovat (at 124, 310) asks for the game again and undoes the install.
+if [ -e "$WORK/game/kroniky-severu.journal" ]; then pass; else fail "the install kept no journal"; fi
+xdotool mousemove $((MX + 188)) $((MY + 328)) click 1
+DIALOG=$(wait_window '^Otev')
+if [ -n "$DIALOG" ]; then
+  pass
+  xdotool windowfocus --sync "$DIALOG"
+  xdotool type --delay 5 "$WORK/game/Hra.exe"
+  xdotool key Return
+  BOX=$(wait_window '^setup$')
+  if [ -n "$BOX" ]; then
+    pass
+    expect_eq "$(cd "$WORK/game" && ls -A)" "Hra.exe" "the game folder as before the install"
+    press_key "$BOX" Return
+    window_gone "$BOX" && pass || fail "Return did not close the message"
+  else
+    fail "the uninstall message did not appear" "$(cat "$WORK/setup.log")"
+  fi
+else
+  fail "Odinstalovat did not ask for the game" "$(cat "$WORK/setup.log")"
 fi
 
 # Konec (at 404, 310) quits.

@@ -36,6 +36,10 @@ cases=(
   "fail|desktop/console/Out.cpp|#include \"desktop/fltk/FltkFonts.h\"|platform folder desktop/fltk"
   "fail|platform/Old.cpp|#include <string>|lies in no layer"
   "fail|engine/Spaced.cpp|  #  include \"commands/Cmd.h\"|engine includes commands/Cmd.h"
+  "pass|journal/Undo.cpp|#include \"os/Registry.h\"\n#include \"engine/CommandSet.h\"|"
+  "pass|commands/Undo.cpp|#include \"journal/Undo.h\"|"
+  "fail|journal/Log.cpp|#include \"commands/Cmd.h\"|journal includes commands/Cmd.h"
+  "fail|engine/Log.cpp|#include \"journal/Undo.h\"|engine includes journal/Undo.h"
 )
 
 make_clean_tree

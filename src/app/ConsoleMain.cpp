@@ -12,12 +12,15 @@
 
 #include "app/ProgramStores.h"
 #include "base/CodePage.h"
+#include "base/ScriptError.h"
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
 #include "desktop/console/ConsoleAskDialog.h"
 #include "desktop/console/ConsoleDesktop.h"
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
+#include "journal/JournalUndo.h"
+#include "os/JournalFiles.h"
 #include "os/SystemServices.h"
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
@@ -54,10 +57,17 @@ const char kUsage[] =
     "                    with exit status 2.\n"
     "  --click SECTION   after start-up, click the first image button that runs\n"
     "                    SECTION; repeatable, clicks happen in order\n"
+    "  --undo JOURNAL    undo every change the install journal JOURNAL recorded,\n"
+    "                    newest first, instead of running Rules.txt; a change\n"
+    "                    made again since (by another add-on or the player) is\n"
+    "                    left as it is and reported\n"
+    "  --force           with --undo: undo such changes too\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
-    "bad command line. QUIT ends the run with the status so far.\n";
+    "bad command line. QUIT ends the run with the status so far. With --undo:\n"
+    "0 when everything was undone, 1 when something was left or the journal\n"
+    "could not be undone.\n";
 
 int CommandLineError(const std::string& message) {
   std::fprintf(stderr, "setup-console: %s\n(see setup-console --help)\n", message.c_str());
@@ -94,6 +104,26 @@ void PrintState(TMainForm& form, TConsoleOutput& out) {
   out.Event("state", form.Caption, form.MainInfo.Caption, fields);
 }
 
+// --undo: undoes a journal and reports what was left, one event each.
+int UndoFromCommandLine(TSystemServices& services, const std::string& journal, bool force, TConsoleOutput& out) {
+  const std::string caption = "Undo";
+  try {
+    TUndoReport report = UndoJournal(services, fsys::FullNativeName(journal), force);
+    for (const TUndoLeft& left : report.left)
+      out.Event("left", caption, left.reason, {{"place", left.place}});
+    std::string summary = text::Format("%d changes undone", report.undone);
+    if (!report.left.empty()) summary += "; " + UndoLeftMessage(report);
+    out.Event("undo", caption, summary,
+              {{"undone", TConsoleOutput::Raw(text::IntToStr(report.undone))},
+               {"left", TConsoleOutput::Raw(text::IntToStr(static_cast<int>(report.left.size())))},
+               {"journalRemoved", TConsoleOutput::Raw(report.journalRemoved ? "true" : "false")}});
+    return report.left.empty() ? 0 : 1;
+  } catch (const ScriptError& e) {
+    out.Event("error", caption, e.Message());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +131,8 @@ int main(int argc, char** argv) {
   std::deque<std::string> answers;
   std::vector<std::string> clicks;
   std::vector<std::string> positional;
+  const char* undoJournal = nullptr;
+  bool force = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -109,6 +141,11 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--undo") {
+      undoJournal = value();
+      if (!undoJournal) return CommandLineError("--undo needs a journal");
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--answer" || arg == "--click") {
       const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
@@ -126,9 +163,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (force && !undoJournal) return CommandLineError("--force goes with --undo");
   CreateProgramStores();
   TRealSystemServices services;
   TConsoleOutput output(stdout, json);
+  if (undoJournal) return UndoFromCommandLine(services, undoJournal, force, output);
   TConsoleDesktop desktop(output, std::move(answers));
   std::string title = ApplicationTitleFromProgram(argv[0]);
   int status = 0;

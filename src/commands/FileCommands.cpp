@@ -7,6 +7,7 @@
 #include "base/ScriptError.h"
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
+#include "journal/InstallJournal.h"
 #include "os/FileSystem.h"
 #include "ui/MainForm.h"
 
@@ -25,20 +26,30 @@ void IgnoringFailure(Step step) {
 }  // namespace
 
 void TScriptCommands::CmdMkDir(const std::string& Rest) {
-  int code = fsys::MakeFolder(Expand(Rest));
+  std::string folder = Expand(Rest);
+  if (TInstallJournal* journal = Journal()) journal->BeforeMakeFolder(folder);
+  int code = fsys::MakeFolder(folder);
   if (code != 0) throw ScriptError(text::IOErrorText(code));
 }
 
 void TScriptCommands::CmdRmDir(const std::string& Rest) {
-  IgnoringFailure([&] { fsys::RemoveFolder(Expand(Rest)); });
+  IgnoringFailure([&] {
+    std::string folder = Expand(Rest);
+    if (TInstallJournal* journal = Journal()) journal->BeforeRemoveFolder(folder);
+    fsys::RemoveFolder(folder);
+  });
 }
 
 void TScriptCommands::CmdCp(const std::string& Rest) {
   std::string rest = Rest;
   std::string source = Expand(NextWord(rest));
   std::string target = Expand(NextWord(rest));
+  TInstallJournal* journal = Journal();
+  int64_t record = journal ? journal->BeforeWriteFile(target) : 0;
   switch (fsys::CopyFileData(source, target)) {
-    case fsys::CopyResult::kCopied: return;
+    case fsys::CopyResult::kCopied:
+      if (journal) journal->AfterWriteFile(record, target);
+      return;
     case fsys::CopyResult::kSourceNotOpened: throw ScriptError("Cannot open file " + source);
     case fsys::CopyResult::kTargetNotCreated: throw ScriptError("Cannot create file " + target);
     case fsys::CopyResult::kReadFailed: throw ScriptError("Stream read error");
@@ -47,7 +58,11 @@ void TScriptCommands::CmdCp(const std::string& Rest) {
 }
 
 void TScriptCommands::CmdRm(const std::string& Rest) {
-  IgnoringFailure([&] { fsys::RemoveFile(Expand(Rest)); });
+  IgnoringFailure([&] {
+    std::string file = Expand(Rest);
+    if (TInstallJournal* journal = Journal()) journal->BeforeRemoveFile(file);
+    fsys::RemoveFile(file);
+  });
 }
 
 void TScriptCommands::CmdMv(const std::string& Rest) {
@@ -58,6 +73,7 @@ void TScriptCommands::CmdMv(const std::string& Rest) {
     std::string rest = Rest;
     oldName = Expand(NextWord(rest));
     newName = Expand(NextWord(rest));
+    if (TInstallJournal* journal = Journal()) journal->BeforeMove(oldName, newName);
     renamed = fsys::RenameNoReplace(oldName, newName);
   });
   if (!renamed) Form().ShowMessage("Soubor " + oldName + " nelze prejmenovat na soubor " + newName + ".");

@@ -7,6 +7,7 @@
 #include "base/RegionalDates.h"
 #include "base/ScriptError.h"
 #include "commands/ScriptCommands.h"
+#include "journal/InstallJournal.h"
 #include "engine/StringParams.h"
 #include "os/FileDates.h"
 #include "ui/MainForm.h"
@@ -52,5 +53,8 @@ void TScriptCommands::CmdSetFileDate(const std::string& Rest) {
   if (!regional::ParseDateTime(value, date)) throw ScriptError("'" + value + "' is not a valid date and time");
   // A date the DOS form cannot hold sets nothing, and says nothing.
   if (date.year < kFirstDosYear || date.year > kLastDosYearWritten) return;
+  TInstallJournal* journal = Journal();
+  int64_t record = journal ? journal->BeforeSetDate(fileName) : 0;
   file->SetLastWriteTime(ToEvenSecond(date));
+  if (journal) journal->AfterSetDate(record, fileName);
 }

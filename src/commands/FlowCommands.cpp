@@ -35,6 +35,7 @@ void TScriptCommands::CmdSet(const std::string& Rest) {
   std::string rest = Rest;
   std::string name = text::UpperAscii(NextWord(rest));
   GlobalParams().SetParam(name, rest);
+  if (name == "_JOURNAL") SwitchJournal(GlobalParams().GetParam(name, ""));
   if (!name.empty() && name[0] == '_') Form().RefreshFromParams();
 }
 

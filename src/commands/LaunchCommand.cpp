@@ -3,6 +3,7 @@
 
 #include "base/ScriptError.h"
 #include "commands/ScriptCommands.h"
+#include "journal/InstallJournal.h"
 #include "engine/StringParams.h"
 #include "os/Shell.h"
 #include "os/SystemServices.h"
@@ -34,6 +35,7 @@ const char* RefusalText(unsigned result) {
 void TScriptCommands::CmdExec(const std::string& Rest) {
   std::string file = Expand(Rest);
   std::string parameters = Expand(GlobalParams().GetParam("_CMD_PARAMS", ""));
+  if (TInstallJournal* journal = Journal()) journal->BeforeExec(file, parameters);
   int result = Services().ShellOpen(file, parameters);
   if (const char* refusal = RefusalText(static_cast<unsigned>(result))) throw ScriptError(refusal + file + ")");
 }

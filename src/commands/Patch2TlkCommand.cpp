@@ -3,6 +3,7 @@
 
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
+#include "journal/InstallJournal.h"
 #include "engine/StringParams.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
@@ -64,5 +65,8 @@ void TScriptCommands::CmdPatch2Tlk(const std::string& Rest) {
   ApplyStyleSettings(creator);
   AddReplacementsFromVariables(creator);
   if (!sourceFile.empty()) creator.OpenSource(sourceFile);
+  TInstallJournal* journal = Journal();
+  int64_t record = journal ? journal->BeforeWriteFile(targetFile) : 0;
   creator.SaveToFile(targetFile);
+  if (journal) journal->AfterWriteFile(record, targetFile);
 }

@@ -9,6 +9,7 @@
 #include "base/ScriptError.h"
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
+#include "journal/InstallJournal.h"
 #include "engine/StringParams.h"
 #include "os/Registry.h"
 #include "os/SystemServices.h"
@@ -91,7 +92,11 @@ void TScriptCommands::CmdRegWrite(const std::string& Rest) {
     throw ScriptError("Failed to set data for '" + place.valueName +
                       text::Format("': the key path is more than %d keys deep", kMaxRegistryKeyDepth));
   // A key that can be neither opened nor created gets nothing, silently.
-  if (registry->OpenKey(place.keyPath)) registry->WriteString(place.valueName, value);
+  if (registry->OpenKey(place.keyPath)) {
+    if (TInstallJournal* journal = Journal())
+      journal->BeforeRegistryWrite(*registry, place.keyPath, place.valueName, value);
+    registry->WriteString(place.valueName, value);
+  }
 }
 
 void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
@@ -102,5 +107,7 @@ void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
   std::string keyPath = KeyPathOf(path);
   // Only keys below the root are deleted; an empty key path does nothing.
   // Whether the deletion happened is not looked at.
-  if (!keyPath.empty()) registry->DeleteKey(keyPath);
+  if (keyPath.empty()) return;
+  if (TInstallJournal* journal = Journal()) journal->BeforeRegistryKeyDelete(*registry, keyPath);
+  registry->DeleteKey(keyPath);
 }

@@ -1,4 +1,5 @@
 #include "commands/ScriptCommands.h"
+#include "journal/InstallJournal.h"
 
 struct TScriptCommands::TEntry {
   const char* word;
@@ -33,6 +34,7 @@ const TScriptCommands::TEntry TScriptCommands::kCommands[] = {
     {"ASK4VARS", &TScriptCommands::CmdAsk4Vars},
     {"GETFILEDATE", &TScriptCommands::CmdGetFileDate},
     {"SETFILEDATE", &TScriptCommands::CmdSetFileDate},
+    {"UNDO", &TScriptCommands::CmdUndo},
 };
 
 namespace {
@@ -54,6 +56,10 @@ class TCurrentParser {
 };
 
 }  // namespace
+
+TScriptCommands::TScriptCommands(TMainForm& form, TSystemServices& services) : form_(form), services_(services) {}
+
+TScriptCommands::~TScriptCommands() = default;
 
 bool TScriptCommands::Run(TCommandParser& parser, const std::string& word, const std::string& rest) {
   for (const TEntry& command : kCommands) {

@@ -2,8 +2,9 @@
 // Every command a script can use, acting on one main window: the dispatch
 // table (ScriptCommands.cpp) and the handlers, one file per command family
 // (FlowCommands, WindowCommands, AskCommand, FileCommands, FileDateCommands,
-// RegistryCommands, LaunchCommand, Patch2TlkCommand).
+// RegistryCommands, LaunchCommand, Patch2TlkCommand, JournalCommands).
 
+#include <memory>
 #include <string>
 
 #include "engine/CommandParser.h"
@@ -11,13 +12,18 @@
 
 class TMainForm;
 class TSystemServices;
+class TInstallJournal;
 
 class TScriptCommands : public TCommandSet {
  public:
   // The services are borrowed: the system's own in the programs, fakes in tests.
-  TScriptCommands(TMainForm& form, TSystemServices& services) : form_(form), services_(services) {}
+  TScriptCommands(TMainForm& form, TSystemServices& services);
+  ~TScriptCommands() override;
 
   bool Run(TCommandParser& parser, const std::string& word, const std::string& rest) override;
+  // With _ROLLBACK set, an error undoes what the section recorded in the
+  // install journal before it is reported (JournalCommands.cpp).
+  void RunOutermostSection(const std::function<void()>& run) override;
 
  private:
   struct TEntry;
@@ -52,6 +58,7 @@ class TScriptCommands : public TCommandSet {
   void CmdAsk4Vars(const std::string& Rest);
   void CmdGetFileDate(const std::string& Rest);
   void CmdSetFileDate(const std::string& Rest);
+  void CmdUndo(const std::string& Rest);
 
   // ---- what the handlers use
   TMainForm& Form() { return form_; }
@@ -66,7 +73,14 @@ class TScriptCommands : public TCommandSet {
     return TCommandParser::ExtractWord(text, delimiters);
   }
 
+  // The install journal the commands record their changes in; nullptr when
+  // the script keeps none (_JOURNAL unset or empty).
+  TInstallJournal* Journal() { return journal_.get(); }
+  // Starts, switches or (with an empty name) stops recording.
+  void SwitchJournal(const std::string& cp1250Name);
+
   TMainForm& form_;
   TSystemServices& services_;
+  std::unique_ptr<TInstallJournal> journal_;
   TCommandParser* parser_ = nullptr;
 };

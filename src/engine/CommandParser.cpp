@@ -35,6 +35,16 @@ std::string TCommandParser::ExtractWord(std::string& Text, const std::string& De
 std::string TCommandParser::Expand(const std::string& Text) { return GlobalParams().ExpandParams(Text); }
 
 void TCommandParser::RunSection(const std::string& Name) {
+  if (!inOutermostSection_) {
+    // The command set sees each outermost run whole, however it ends.
+    inOutermostSection_ = true;
+    struct TOutermostGuard {
+      bool& flag;
+      ~TOutermostGuard() { flag = false; }
+    } guard{inOutermostSection_};
+    commands_.RunOutermostSection([&] { RunSection(Name); });
+    return;
+  }
   int header = sections_.HeaderLine(Name);
   if (header < 0) throw ScriptError("Sekce " + Name + " neexistuje");
   // Sections that run each other without end would exhaust the stack.

@@ -30,4 +30,5 @@ class TCommandParser {
   TSectionIndex sections_{Lines};
   TCommandSet& commands_;
   int depth_ = 0;
+  bool inOutermostSection_ = false;
 };

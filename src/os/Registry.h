@@ -7,6 +7,19 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+// A registry change as the install journal records it: named texts.
+using TRegistryNote = std::vector<std::pair<std::string, std::string>>;
+
+// What undoing a noted change did.
+enum class TRegistryUndo {
+  kUndone,      // put back as it was
+  kNotChanged,  // the change had not happened (the run stopped before it)
+  kConflict,    // changed since; left as it is
+  kFailed,      // the registry could not be written
+};
 
 enum class TRegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig, DynData };
 
@@ -48,6 +61,18 @@ class TRegistry {
   virtual bool DeleteKey(const std::string& keyPath) = 0;
 
   virtual void CloseKey() = 0;
+
+  // ---- for the install journal, which notes what a change replaces before
+  // it is made and puts it back on undo. Raise a ScriptError where the
+  // registry cannot do this (the journal then refuses the change).
+  // What WriteString of the value under the key (of the selected root) replaces.
+  virtual TRegistryNote NoteValueWrite(const std::string& keyPath, const std::string& valueName,
+                                       const std::string& newValue);
+  // What DeleteKey of the key would remove; false when there is no such key.
+  virtual bool NoteKeyDelete(const std::string& keyPath, TRegistryNote& note);
+  // Puts back what a note of that kind ("regwrite" or "regdelete") describes;
+  // forced, a change made again since is undone too.
+  virtual TRegistryUndo UndoNoted(const std::string& kind, const TRegistryNote& note, bool force);
 };
 
 // The system's registry, on HKEY_CURRENT_USER with no key open.

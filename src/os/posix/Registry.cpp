@@ -23,6 +23,7 @@
 
 #include "base/CodePage.h"
 #include "base/ScriptError.h"
+#include "os/posix/RegistryNotes.h"
 #include "os/posix/RegistryStore.h"
 #include "os/Registry.h"
 
@@ -225,6 +226,10 @@ class TStoreRegistry final : public TRegistry {
   void WriteString(const std::string& valueName, const std::string& value) override;
   bool DeleteKey(const std::string& keyPath) override;
   void CloseKey() override;
+  TRegistryNote NoteValueWrite(const std::string& keyPath, const std::string& valueName,
+                               const std::string& newValue) override;
+  bool NoteKeyDelete(const std::string& keyPath, TRegistryNote& note) override;
+  TRegistryUndo UndoNoted(const std::string& kind, const TRegistryNote& note, bool force) override;
 
  private:
   TRegistryRoot root_ = TRegistryRoot::CurrentUser;
@@ -298,4 +303,24 @@ bool TStoreRegistry::DeleteKey(const std::string& keyPath) {
     return deleted;
   });
   return stored && deleted;
+}
+
+TRegistryNote TStoreRegistry::NoteValueWrite(const std::string& keyPath, const std::string& valueName,
+                                             const std::string& newValue) {
+  return regnotes::ValueWriteNote(LoadStore(StorePath()), root_, keyPath, valueName, newValue);
+}
+
+bool TStoreRegistry::NoteKeyDelete(const std::string& keyPath, TRegistryNote& note) {
+  return regnotes::KeyDeleteNote(LoadStore(StorePath()), root_, keyPath, note);
+}
+
+TRegistryUndo TStoreRegistry::UndoNoted(const std::string& kind, const TRegistryNote& note, bool force) {
+  TRegistryUndo outcome = TRegistryUndo::kConflict;
+  // The change and the store's new text are made under the writers' lock.
+  bool stored = UpdateStore([&](TRegistryStore& store) {
+    std::string before = store.Serialize();
+    outcome = regnotes::UndoNote(store, kind, note, force);
+    return store.Serialize() != before;
+  });
+  return stored ? outcome : TRegistryUndo::kFailed;
 }

@@ -1,5 +1,6 @@
 #include "os/posix/RegistryStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -319,6 +320,40 @@ bool TRegistryKey::RemoveSubkey(std::string_view subkeyName) {
   return true;
 }
 
+std::unique_ptr<TRegistryKey> TRegistryKey::TakeSubkey(std::string_view subkeyName) {
+  auto found = subkeyIndex_.find(UpperKey(subkeyName));
+  if (found == subkeyIndex_.end()) return nullptr;
+  size_t position = found->second;
+  subkeyIndex_.erase(found);
+  std::unique_ptr<TRegistryKey> taken = std::move(subkeys_[position]);
+  subkeys_.erase(subkeys_.begin() + static_cast<std::ptrdiff_t>(position));
+  for (size_t i = position; i < subkeys_.size(); ++i) subkeyIndex_[UpperKey(subkeys_[i]->Name())] = i;
+  return taken;
+}
+
+bool TRegistryKey::InsertSubkey(size_t position, std::unique_ptr<TRegistryKey> subkey) {
+  if (subkeyIndex_.count(UpperKey(subkey->Name()))) return false;
+  position = std::min(position, subkeys_.size());
+  subkeys_.insert(subkeys_.begin() + static_cast<std::ptrdiff_t>(position), std::move(subkey));
+  for (size_t i = position; i < subkeys_.size(); ++i) subkeyIndex_[UpperKey(subkeys_[i]->Name())] = i;
+  return true;
+}
+
+ptrdiff_t TRegistryKey::PositionOf(std::string_view subkeyName) const {
+  auto found = subkeyIndex_.find(UpperKey(subkeyName));
+  return found == subkeyIndex_.end() ? -1 : static_cast<ptrdiff_t>(found->second);
+}
+
+bool TRegistryKey::RemoveValue(std::string_view valueName) {
+  auto found = valueIndex_.find(UpperKey(valueName));
+  if (found == valueIndex_.end()) return false;
+  size_t position = found->second;
+  valueIndex_.erase(found);
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(position));
+  for (size_t i = position; i < values_.size(); ++i) valueIndex_[UpperKey(values_[i].name)] = i;
+  return true;
+}
+
 const TRegistryValue* TRegistryKey::FindValue(std::string_view valueName) const {
   auto found = valueIndex_.find(UpperKey(valueName));
   return found == valueIndex_.end() ? nullptr : &values_[found->second];
@@ -366,6 +401,14 @@ std::string TRegistryStore::Serialize() const {
     if (!roots_[i].Values().empty()) WriteKeyHeader(out, roots_[i], kRegistryRootNames[i]);
     WriteSubtree(out, roots_[i], kRegistryRootNames[i]);
   }
+  return out;
+}
+
+std::string SerializeKeyAlone(TRegistryRoot root, const TRegistryKey& key) {
+  std::string out = std::string(kHeader) + kLineEnd + kLineEnd;
+  std::string path = std::string(kRegistryRootNames[static_cast<int>(root)]) + "\\" + key.Name();
+  if (!key.Values().empty() || key.Subkeys().empty()) WriteKeyHeader(out, key, path);
+  WriteSubtree(out, key, path);
   return out;
 }
 

@@ -60,11 +60,20 @@ class TRegistryKey {
   TRegistryKey& FindOrAddSubkey(std::string_view subkeyName);
   // Removes the subkey with everything under it; false when there was none.
   bool RemoveSubkey(std::string_view subkeyName);
+  // Takes the subkey out with everything under it; nullptr when there was none.
+  std::unique_ptr<TRegistryKey> TakeSubkey(std::string_view subkeyName);
+  // Puts a key among the subkeys at the position (or last); false when a
+  // subkey of its name is there already.
+  bool InsertSubkey(size_t position, std::unique_ptr<TRegistryKey> subkey);
+  // The subkey's position among the subkeys; -1 when there is none.
+  ptrdiff_t PositionOf(std::string_view subkeyName) const;
 
   const TRegistryValue* FindValue(std::string_view valueName) const;
   // Adds the value, or replaces the data and kind of the one with its name
   // (the first spelling of the name stays).
   void SetValue(const TRegistryValue& value);
+  // Removes the value; false when there was none.
+  bool RemoveValue(std::string_view valueName);
 
  private:
   std::string name_;
@@ -81,6 +90,10 @@ bool SplitKeyPath(std::string_view keyPath, std::vector<std::string>& names);
 
 // False for names the text form cannot hold (line breaks).
 bool IsStorableName(std::string_view name);
+
+// The key with everything under it in the store's text form, as the whole
+// text of a store that holds only it, directly below the root.
+std::string SerializeKeyAlone(TRegistryRoot root, const TRegistryKey& key);
 
 class TRegistryStore {
  public:

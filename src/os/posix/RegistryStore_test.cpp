@@ -3,6 +3,9 @@
 #include "os/posix/RegistryStore.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +266,70 @@ TEST(RegistryStoreTest, ManyValuesAndSubkeysOfOneKeyAreEachFoundByNameIgnoringCa
   EXPECT_EQ(store.FindKey(TRegistryRoot::CurrentUser, "Many\\Sub5"), nullptr);
   for (int i : {4, 6, kCount - 1})
     EXPECT_NE(store.FindKey(TRegistryRoot::CurrentUser, text::Format("Many\\Sub%d", i)), nullptr) << i;
+}
+
+namespace {
+
+std::vector<std::string> SubkeyNames(const TRegistryKey& key) {
+  std::vector<std::string> names;
+  for (const auto& sub : key.Subkeys()) names.push_back(sub->Name());
+  return names;
+}
+
+}  // namespace
+
+TEST(RegistryStoreTest, SubkeysTakenOutAndPutBackKeepTheirPlaceAndStayFindable) {
+  TRegistryStore store;
+  TRegistryKey& parent = *store.CreateKey(TRegistryRoot::CurrentUser, "Software");
+  for (const char* name : {"A", "B", "C"}) parent.FindOrAddSubkey(name).SetValue({"v", kRegString, std::string(name) + '\0'});
+  EXPECT_EQ(parent.PositionOf("b"), 1);
+
+  std::unique_ptr<TRegistryKey> b = parent.TakeSubkey("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Name(), "B");
+  EXPECT_EQ(parent.PositionOf("B"), -1);
+  EXPECT_EQ(parent.FindSubkey("B"), nullptr);
+  EXPECT_EQ(parent.PositionOf("C"), 1);
+  EXPECT_EQ(parent.TakeSubkey("B"), nullptr);
+
+  // A key of a name already there is refused; back in its old place, every
+  // sibling is found by name again.
+  EXPECT_FALSE(parent.InsertSubkey(0, std::make_unique<TRegistryKey>("c")));
+  EXPECT_TRUE(parent.InsertSubkey(1, std::move(b)));
+  EXPECT_EQ(SubkeyNames(parent), (std::vector<std::string>{"A", "B", "C"}));
+  for (const char* name : {"a", "b", "c"}) {
+    const TRegistryKey* sub = parent.FindSubkey(name);
+    ASSERT_NE(sub, nullptr) << name;
+    EXPECT_EQ(sub->FindValue("V")->data, text::UpperAscii(name) + '\0');
+  }
+  // A position past the end puts the key last.
+  EXPECT_TRUE(parent.InsertSubkey(99, std::make_unique<TRegistryKey>("D")));
+  EXPECT_EQ(parent.PositionOf("d"), 3);
+}
+
+TEST(RegistryStoreTest, RemovingAValueKeepsTheOthersFindableInTheirOrder) {
+  TRegistryKey key("K");
+  for (const char* name : {"one", "two", "three"}) key.SetValue({name, kRegString, std::string(name) + '\0'});
+  EXPECT_TRUE(key.RemoveValue("TWO"));
+  EXPECT_FALSE(key.RemoveValue("two"));
+  ASSERT_EQ(key.Values().size(), 2u);
+  EXPECT_EQ(key.Values()[0].name, "one");
+  EXPECT_EQ(key.Values()[1].name, "three");
+  ASSERT_NE(key.FindValue("Three"), nullptr);
+  EXPECT_EQ(key.FindValue("Three")->data, std::string("three") + '\0');
+  EXPECT_EQ(key.FindValue("two"), nullptr);
+}
+
+TEST(RegistryStoreTest, AKeyAloneIsTheTextOfAStoreHoldingOnlyIt) {
+  TRegistryStore store = TRegistryStore::Parse(
+      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Game]\r\n\"Path\"=\"C:\\\\Game\"\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Game\\Mods\\Deep]\r\n\"x\"=dword:00000001\r\n\r\n");
+  const TRegistryKey* game = store.FindKey(TRegistryRoot::LocalMachine, "Software\\Game");
+  ASSERT_NE(game, nullptr);
+  const std::string alone = SerializeKeyAlone(TRegistryRoot::LocalMachine, *game);
+  EXPECT_EQ(alone,
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Game]\r\n\"Path\"=\"C:\\\\Game\"\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\Game\\Mods\\Deep]\r\n\"x\"=dword:00000001\r\n\r\n");
+  TRegistryStore back = TRegistryStore::Parse(alone);
+  EXPECT_EQ(back.Serialize(), alone);
 }

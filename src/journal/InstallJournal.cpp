@@ -1,0 +1,204 @@
+#include "journal/InstallJournal.h"
+
+#include <cstdlib>
+
+#include "base/ScriptError.h"
+#include "base/CodePage.h"
+
+namespace {
+
+const char kKillHook[] = "SETUP_JOURNAL_KILL_AFTER";
+
+}  // namespace
+
+std::string IdOf(const fsys::TFileStamp& stamp) {
+  return std::to_string(stamp.volumeId) + ":" + std::to_string(stamp.fileId);
+}
+
+void AddStamp(TJournalRecord& record, const std::string& native) {
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  record.With("size", std::to_string(stamp.size))
+      .With("mtime", std::to_string(stamp.modifiedNs))
+      .With("id", IdOf(stamp));
+}
+
+bool MatchesStamp(const TJournalRecord& record, const std::string& native) {
+  fsys::TFileStamp now = fsys::StampOf(native);
+  return now.exists && !now.isFolder && std::to_string(now.size) == record.Get("size") &&
+         std::to_string(now.modifiedNs) == record.Get("mtime") && IdOf(now) == record.Get("id");
+}
+
+TKillHook::TKillHook() {
+  if (const char* hook = std::getenv(kKillHook); hook && *hook) after_ = std::atoll(hook);
+}
+
+void TKillHook::Written(int64_t records) {
+  if (after_ > written_ && after_ <= written_ + records) fsys::KillProcessNow();
+  written_ += records;
+}
+
+TInstallJournal::TInstallJournal(std::string nativePath) : path_(std::move(nativePath)) {}
+
+TInstallJournal::~TInstallJournal() { Close(); }
+
+void TInstallJournal::Fail(const std::string& what) const {
+  throw ScriptError("Journal " + codepage::Utf8ToCp1250(path_) + " " + what);
+}
+
+// Reads where the journal stands: its last number and check value.
+void TInstallJournal::ReadState() {
+  if (read_) return;
+  std::string text;
+  if (fsys::StampOf(path_).exists && !fsys::ReadNativeFile(path_, INT64_MAX, text)) Fail("cannot be read");
+  try {
+    std::vector<TJournalRecord> records = journal::ParseJournal(text, lastCheck_);
+    nextNumber_ = records.empty() ? 1 : records.back().number + 1;
+  } catch (const ScriptError& e) {
+    Fail("is damaged (" + e.Message() + ") and was left unchanged");
+  }
+  read_ = true;
+}
+
+// Opens the file for this run's records; the run's first record says when and from where.
+void TInstallJournal::EnsureOpen() {
+  if (file_) return;
+  ReadState();
+  file_ = fsys::TAppendFile::Open(path_);
+  if (!file_) Fail("cannot be written");
+  Write(TJournalRecord{0, "run", {}}.With("time", fsys::UtcTimeText()).With("folder", fsys::FullNativeName(".")),
+        false);
+}
+
+void TInstallJournal::Close() {
+  if (file_) {
+    if (!pending_.empty() && file_->Append(pending_)) killHook_.Written(pendingCount_);
+    file_->Sync();
+  }
+  pending_.clear();
+  pendingCount_ = 0;
+  file_.reset();
+  // Another run or an undo may change the file before it is opened again.
+  read_ = false;
+}
+
+int64_t TInstallJournal::Write(TJournalRecord record, bool sync, bool deferred) {
+  EnsureOpen();
+  record.number = nextNumber_;
+  std::string check;
+  pending_ += journal::FormatLine(record, lastCheck_, check);
+  ++pendingCount_;
+  lastCheck_ = check;
+  if (sectionStart_ == 0) sectionStart_ = record.number;
+  ++nextNumber_;
+  if (!deferred) {
+    if (!file_->Append(pending_) || (sync && !file_->Sync())) Fail("cannot be written");
+    pending_.clear();
+    killHook_.Written(std::exchange(pendingCount_, 0));
+  }
+  return record.number;
+}
+
+std::string TInstallJournal::KeepBackup(const std::string& native, int64_t number) {
+  std::string folder = BackupFolder();
+  if (!fsys::StampOf(folder).isFolder && !fsys::MakeFolderNative(folder)) Fail("cannot keep backups in " + codepage::Utf8ToCp1250(folder));
+  std::string kept = folder + "/" + std::to_string(number);
+  // A backup left by a run that died before its record is stale.
+  fsys::DeleteFileNative(kept);
+  if (fsys::KeepContentAs(native, kept) == fsys::TKeepResult::kFailed)
+    Fail("cannot keep a backup of " + codepage::Utf8ToCp1250(native));
+  return kept;
+}
+
+void TInstallJournal::BeforeMakeFolder(std::string_view cp1250Path) {
+  std::string native = fsys::FullNativePath(cp1250Path);
+  // A name that exists makes MKDIR fail: nothing to record.
+  if (fsys::StampOf(native).exists) return;
+  Write(TJournalRecord{0, "mkdir", {}}.With("path", native), false);
+}
+
+void TInstallJournal::BeforeRemoveFolder(std::string_view cp1250Path) {
+  std::string native = fsys::FullNativePath(cp1250Path);
+  if (!fsys::StampOf(native).isFolder || !fsys::FolderIsEmpty(native)) return;
+  Write(TJournalRecord{0, "rmdir", {}}.With("path", native), false);
+}
+
+int64_t TInstallJournal::BeforeWriteFile(std::string_view cp1250Path) {
+  std::string native = fsys::FullNativePath(cp1250Path);
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  if (stamp.isLink) {
+    // A symbolic link is written through: the file it leads to is what changes.
+    native = fsys::WrittenFile(native);
+    stamp = fsys::StampOf(native);
+  }
+  TJournalRecord record{0, "write", {}};
+  record.With("path", native);
+  bool replacing = stamp.exists && !stamp.isFolder;
+  if (replacing) {
+    // The backup is named by the number its record gets.
+    EnsureOpen();
+    std::string kept = KeepBackup(native, nextNumber_);
+    record.With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
+  }
+  int64_t number = Write(std::move(record), replacing);
+  pendingWrite_ = {number, native};
+  return number;
+}
+
+void TInstallJournal::AfterWriteFile(int64_t number, std::string_view cp1250Path) {
+  // The name was resolved before the write; resolving it again would cost as much.
+  std::string native = pendingWrite_.first == number ? pendingWrite_.second
+                                                     : fsys::WrittenFile(fsys::FullNativePath(cp1250Path));
+  TJournalRecord record{0, "wrote", {}};
+  record.With("of", std::to_string(number));
+  AddStamp(record, native);
+  // A "wrote" record lost in a crash only makes undo treat the file as one
+  // being written; it goes out with the next record, saving a write per file.
+  Write(std::move(record), false, true);
+}
+
+void TInstallJournal::BeforeRemoveFile(std::string_view cp1250Path) {
+  std::string native = fsys::FullNativePath(cp1250Path);
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  if (!stamp.exists || stamp.isFolder) return;
+  EnsureOpen();
+  TJournalRecord record{0, "remove", {}};
+  std::string kept = KeepBackup(native, nextNumber_);
+  record.With("path", native).With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
+  Write(std::move(record), true);
+}
+
+void TInstallJournal::BeforeMove(std::string_view cp1250Old, std::string_view cp1250New) {
+  std::string from = fsys::FullNativePath(cp1250Old);
+  std::string to = fsys::FullNativePath(cp1250New);
+  if (!fsys::StampOf(from).exists || fsys::StampOf(to).exists) return;
+  Write(TJournalRecord{0, "move", {}}.With("from", from).With("to", to), false);
+}
+
+int64_t TInstallJournal::BeforeSetDate(std::string_view cp1250Path) {
+  std::string native = fsys::FullNativePath(cp1250Path);
+  fsys::TFileStamp stamp = fsys::StampOf(native);
+  return Write(TJournalRecord{0, "date", {}}.With("path", native).With("old", std::to_string(stamp.modifiedNs)),
+               false);
+}
+
+void TInstallJournal::AfterSetDate(int64_t number, std::string_view cp1250Path) {
+  std::string native = fsys::FullNativePath(cp1250Path);
+  Write(TJournalRecord{0, "dated", {}}
+            .With("of", std::to_string(number))
+            .With("mtime", std::to_string(fsys::StampOf(native).modifiedNs)),
+        false, true);
+}
+
+void TInstallJournal::BeforeRegistryWrite(TRegistry& registry, const std::string& keyPath,
+                                          const std::string& valueName, const std::string& value) {
+  Write(TJournalRecord{0, "regwrite", registry.NoteValueWrite(keyPath, valueName, value)}, false);
+}
+
+void TInstallJournal::BeforeRegistryKeyDelete(TRegistry& registry, const std::string& keyPath) {
+  TRegistryNote note;
+  if (registry.NoteKeyDelete(keyPath, note)) Write(TJournalRecord{0, "regdelete", std::move(note)}, true);
+}
+
+void TInstallJournal::BeforeExec(const std::string& cp1250File, const std::string& cp1250Parameters) {
+  Write(TJournalRecord{0, "exec", {}}.With("file", cp1250File).With("params", cp1250Parameters), false);
+}

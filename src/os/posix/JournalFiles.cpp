@@ -1,0 +1,237 @@
+#include "os/JournalFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "os/FileSystem.h"
+#include "os/posix/FileTransfer.h"
+#include "os/posix/NativeNames.h"
+
+namespace fsys {
+
+namespace {
+
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  ~TFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int get() const { return fd_; }
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t done = ::write(fd, data.data(), data.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(done));
+  }
+  return true;
+}
+
+std::string CurrentFolder() {
+  std::string buffer(4096, '\0');
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.c_str();
+}
+
+bool CopyNative(const std::string& from, const std::string& to) {
+  TFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (source.get() < 0 || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  TFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  if (target.get() < 0) return false;
+  bool ok = detail::CopyContent(source.get(), target.get(), st.st_size) == CopyResult::kCopied;
+  ok = target.Close() && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+}  // namespace
+
+TFileStamp StampOf(const std::string& native) {
+  TFileStamp stamp;
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.isFolder = S_ISDIR(st.st_mode);
+  stamp.isLink = S_ISLNK(st.st_mode);
+  stamp.size = st.st_size;
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.volumeId = st.st_dev;
+  stamp.fileId = st.st_ino;
+  return stamp;
+}
+
+std::string FullNativeName(const std::string& native) {
+  std::string full = !native.empty() && native[0] == '/' ? native : detail::JoinNative(CurrentFolder(), native);
+  // "." and "name/.." are dropped by the letter, as Windows reads names, so
+  // one place has one name in the journal.
+  std::vector<std::string> parts;
+  size_t start = 1;
+  while (start <= full.size()) {
+    size_t end = full.find('/', start);
+    if (end == std::string::npos) end = full.size();
+    std::string part = full.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string normal;
+  for (const std::string& part : parts) normal += "/" + part;
+  return normal.empty() ? "/" : normal;
+}
+
+std::string WrittenFile(const std::string& native) {
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
+  char* real = ::realpath(native.c_str(), nullptr);
+  if (!real) return native;  // a dangling link: the write fails or creates the target; the name is what is known
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+std::string FullNativePath(std::string_view cp1250Path) { return FullNativeName(NativePath(cp1250Path)); }
+
+TKeepResult KeepContentAs(const std::string& native, const std::string& keptNative) {
+  if (::link(native.c_str(), keptNative.c_str()) == 0) return TKeepResult::kLinked;
+  // A file system without hard links (or another one) gets a copy.
+  if (errno == EEXIST) return TKeepResult::kFailed;
+  return CopyNative(native, keptNative) ? TKeepResult::kCopied : TKeepResult::kFailed;
+}
+
+bool MoveReplacing(const std::string& fromNative, const std::string& toNative) {
+  return ::rename(fromNative.c_str(), toNative.c_str()) == 0;
+}
+
+bool MoveIfFree(const std::string& fromNative, const std::string& toNative) {
+  return detail::MoveWithoutReplacing(fromNative, toNative) == 0;
+}
+
+bool DeleteFileNative(const std::string& native) { return ::unlink(native.c_str()) == 0; }
+bool MakeFolderNative(const std::string& native) { return ::mkdir(native.c_str(), 0777) == 0; }
+bool RemoveEmptyFolderNative(const std::string& native) { return ::rmdir(native.c_str()) == 0; }
+
+bool FolderIsEmpty(const std::string& native) {
+  DIR* dir = ::opendir(native.c_str());
+  if (!dir) return false;
+  bool empty = true;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name != "." && name != "..") {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return empty;
+}
+
+void RemoveFlatFolder(const std::string& native) {
+  if (DIR* dir = ::opendir(native.c_str())) {
+    while (dirent* e = ::readdir(dir)) {
+      std::string_view name = e->d_name;
+      if (name != "." && name != "..") ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+  }
+  ::rmdir(native.c_str());
+}
+
+bool SetModifiedNs(const std::string& native, int64_t modifiedNs) {
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(modifiedNs / 1000000000);
+  times[1].tv_nsec = static_cast<long>(modifiedNs % 1000000000);
+  if (times[1].tv_nsec < 0) {
+    times[1].tv_nsec += 1000000000;
+    times[1].tv_sec -= 1;
+  }
+  return ::utimensat(AT_FDCWD, native.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content) {
+  TFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) return false;
+  content.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < content.size()) {
+    ssize_t n = ::read(fd.get(), content.data() + got, content.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  content.resize(got);
+  return true;
+}
+
+bool ReplaceNativeFile(const std::string& native, const std::string& content) {
+  std::string dir, name;
+  detail::SplitNative(native, dir, name);
+  std::string temp = detail::JoinNative(dir, "." + name + ".new-XXXXXX");
+  TFd fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) return false;
+  struct stat old;
+  if (::stat(native.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
+  bool ok = WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
+  ok = fd.Close() && ok && ::rename(temp.c_str(), native.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::string UtcTimeText() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  ::gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
+}
+
+void KillProcessNow() {
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(137);
+}
+
+std::unique_ptr<TAppendFile> TAppendFile::Open(const std::string& native) {
+  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TAppendFile>(new TAppendFile(fd));
+}
+
+TAppendFile::~TAppendFile() { ::close(fd_); }
+
+bool TAppendFile::Append(std::string_view text) { return WriteAll(fd_, text); }
+
+bool TAppendFile::Sync() { return ::fdatasync(fd_) == 0; }
+
+}  // namespace fsys

@@ -1,0 +1,266 @@
+// The install journal on POSIX: the commands record into it, UNDO and
+// _ROLLBACK put back the files and the registry store exactly.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "journal/JournalRecord.h"
+#include "support/EnvironmentVariable.h"
+#include "support/ScriptFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything undo must put back: each entry's kind, content and date.
+struct TEntryState {
+  bool folder;
+  std::string content;
+  int64_t modifiedNs;
+  bool operator==(const TEntryState&) const = default;
+};
+using TFolderState = std::map<std::string, TEntryState>;
+
+void PrintTo(const TEntryState& e, std::ostream* out) {
+  *out << (e.folder ? "folder" : "[" + e.content + "]") << " " << e.modifiedNs;
+}
+
+class JournalTest : public ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    services = &real;
+    storeVariable.Set((dir / "registry.reg").string());
+    fs::create_directories("game/data");
+    WriteFile("game/dialog.tlk", "original talk table");
+    WriteFile("game/data/keep.txt", "keep");
+    WriteFile("game/data/old.txt", "old");
+    fs::create_directory("game/empty");
+    WriteFile("addon.txt", "add-on file");
+    WriteFile("patch.txt", ">1\nPatched text");
+    WriteFile("registry.reg",
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Game]\r\n\"Path\"=\"C:\\\\Game\"\r\n\"Lang\"=\"cz\"\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Software\\Game\\Mods]\r\n\"Old\"=dword:00000001\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Software\\Other]\r\n@=\"x\"\r\n\r\n");
+    // Dates the install cannot reproduce by chance.
+    for (const char* name : {"game/dialog.tlk", "game/data/keep.txt", "game/data/old.txt"})
+      fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(50));
+  }
+
+  static TFolderState State(const fs::path& root) {
+    TFolderState state;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      struct stat st;
+      ::lstat(e.path().c_str(), &st);
+      int64_t ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      bool folder = e.is_directory();
+      // A folder's own date changes with every entry made in it; its entries are compared instead.
+      state[fs::relative(e.path(), root).string()] = {folder, folder ? "" : ReadFile(e.path()), folder ? 0 : ns};
+    }
+    return state;
+  }
+  static std::string ReadFile(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string Registry() { return ReadFile(dir / "registry.reg"); }
+
+  // An install that touches every kind of change the journal records.
+  static constexpr const char* kInstall =
+      "[Install]\n"
+      "SET _JOURNAL install.log\n"
+      "MKDIR game\\override\n"
+      "CP addon.txt game\\override\\new.txt\n"
+      "CP addon.txt game\\DATA\\old.txt\n"
+      "RM game\\data\\keep.txt\n"
+      "MV game\\override\\new.txt game\\override\\moved.txt\n"
+      "SET D 1.2.2003 4:05:06\n"
+      "SETFILEDATE D game\\dialog.tlk\n"
+      "PATCH2TLK patch.txt game\\dialog.tlk\n"
+      "RMDIR game\\empty\n"
+      "REGWRITE new HKEY_CURRENT_USER\\Software\\Game\\Path\n"
+      "REGWRITE 1 HKEY_CURRENT_USER\\Software\\Game\\New\\Deep\\Value\n"
+      "REGWRITE v HKEY_LOCAL_MACHINE\\Software\\Fresh\\Value\n"
+      "REGDELETEKEY HKEY_CURRENT_USER\\Software\\Game\\Mods\n"
+      "SET _CMD_PARAMS\n"
+      "[Uninstall]\n"
+      "UNDO install.log\n"
+      "[Force]\n"
+      "UNDO install.log FORCE\n";
+
+  TEnvironmentVariable storeVariable{"SETUP_REGISTRY_FILE"};
+  TRealSystemServices real;
+};
+
+}  // namespace
+
+TEST_F(JournalTest, UndoPutsBackFilesFoldersDatesAndTheRegistryExactly) {
+  const TFolderState before = State("game");
+  const std::string registryBefore = Registry();
+  struct stat st;
+  ::stat("game/dialog.tlk", &st);
+  const ino_t talkTable = st.st_ino;
+
+  Load(kInstall);
+  ASSERT_EQ(Run("Install"), "");
+  ASSERT_NE(State("game"), before);
+  ASSERT_NE(Registry(), registryBefore);
+  EXPECT_TRUE(fs::exists("install.log"));
+  // The replaced talk table is kept by a link, not a copy.
+  bool linkedBackup = false;
+  for (const auto& e : fs::directory_iterator("install.log.backup")) {
+    ::stat(e.path().c_str(), &st);
+    linkedBackup = linkedBackup || st.st_ino == talkTable;
+  }
+  EXPECT_TRUE(linkedBackup);
+
+  ASSERT_EQ(Run("Uninstall"), "");
+  EXPECT_EQ(State("game"), before);
+  EXPECT_EQ(Registry(), registryBefore);
+  EXPECT_FALSE(fs::exists("install.log"));
+  EXPECT_FALSE(fs::exists("install.log.backup"));
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(JournalTest, AFileWrittenThroughASymbolicLinkGetsItsOldContentBack) {
+  fs::create_symlink("data/old.txt", "game/link.txt");
+  const TFolderState before = State("game");
+  Load("[S]\nSET _JOURNAL install.log\nCP addon.txt game\\link.txt\n[U]\nUNDO install.log\n");
+  ASSERT_EQ(Run("S"), "");
+  ASSERT_EQ(ReadFile("game/data/old.txt"), "add-on file");
+  ASSERT_EQ(Run("U"), "");
+  EXPECT_EQ(State("game"), before);
+  EXPECT_TRUE(fs::is_symlink("game/link.txt"));
+}
+
+TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalIsAnError) {
+  Load("[S]\nMKDIR game\\override\nCP addon.txt game\\override\\a.txt\n[U]\nUNDO install.log\n");
+  ASSERT_EQ(Run("S"), "");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"addon.txt", "game", "patch.txt", "registry.reg"}));
+  EXPECT_EQ(Run("U"), "Chyba na radku 5 - Journal " + (dir / "install.log").string() + " does not exist");
+}
+
+TEST_F(JournalTest, ChangesMadeAgainAfterTheInstallAreLeftAndReportedUntilForced) {
+  const TFolderState before = State("game");
+  const std::string registryBefore = Registry();
+  Load(kInstall);
+  ASSERT_EQ(Run("Install"), "");
+  // Another add-on patches the talk table again and rewrites the registry value.
+  WriteFile("game/dialog.tlk", "patched by another add-on");
+  WriteFile("registry.reg", Registry().replace(Registry().find("\"Path\"=\"new\""), 12, "\"Path\"=\"mine\""));
+
+  ASSERT_EQ(Run("Uninstall"), "");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  const std::string& message = desktop.messages[0];
+  EXPECT_NE(message.find((dir / "game/dialog.tlk").string() + " (changed since it was installed)"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("HKEY_CURRENT_USER\\Software\\Game\\Path (changed since it was written)"), std::string::npos)
+      << message;
+  EXPECT_EQ(ReadFile("game/dialog.tlk"), "patched by another add-on");
+  EXPECT_NE(Registry().find("\"Path\"=\"mine\""), std::string::npos);
+  // Everything else is back; the journal keeps only what was left.
+  EXPECT_FALSE(fs::exists("game/override"));
+  EXPECT_EQ(ReadFile("game/data/keep.txt"), "keep");
+  std::string journal = ReadFile("install.log");
+  EXPECT_EQ(journal.find("mkdir"), std::string::npos) << journal;
+  EXPECT_NE(journal.find(" write "), std::string::npos) << journal;
+
+  ASSERT_EQ(Run("Force"), "");
+  EXPECT_EQ(State("game"), before);
+  EXPECT_EQ(Registry(), registryBefore);
+  EXPECT_FALSE(fs::exists("install.log"));
+  EXPECT_FALSE(fs::exists("install.log.backup"));
+}
+
+TEST_F(JournalTest, ADamagedJournalIsRefusedBeforeAnythingIsUndone) {
+  Load(kInstall);
+  ASSERT_EQ(Run("Install"), "");
+  const TFolderState installed = State("game");
+  const std::string journal = ReadFile("install.log");
+  const std::string lastLine = std::to_string(std::count(journal.begin(), journal.end(), '\n'));
+  const struct {
+    std::string text;
+    std::string error;
+  } damaged[] = {
+      {journal.substr(0, journal.size() - 3), "line " + lastLine + ": the line is cut short"},
+      {std::string(journal).replace(journal.find("override"), 8, "OVERRIDE"),
+       "line 2: the line was changed, or a line before it was removed"},
+  };
+  for (const auto& d : damaged) {
+    WriteFile("install.log", d.text);
+    EXPECT_EQ(Run("Uninstall"), "Chyba na radku 18 - Journal " + (dir / "install.log").string() + " is damaged (" +
+                                    d.error + "); nothing was undone");
+    EXPECT_EQ(State("game"), installed);
+    EXPECT_EQ(ReadFile("install.log"), d.text);
+  }
+}
+
+TEST_F(JournalTest, AJournalCutShortByACrashIsUndoneTheSame) {
+  const TFolderState before = State("game");
+  Load("[S]\nSET _JOURNAL install.log\nMKDIR game\\override\nCP addon.txt game\\override\\a.txt\n"
+       "CP addon.txt game\\dialog.tlk\nSET _JOURNAL\n[U]\nUNDO install.log\n");
+  ASSERT_EQ(Run("S"), "");
+  // The run died after writing the copies but before recording that they were complete.
+  std::string journal = ReadFile("install.log");
+  std::string check = journal::kFirstCheck, rechained;
+  std::vector<TJournalRecord> records = journal::ParseJournal(journal, check);
+  check = journal::kFirstCheck;
+  for (const TJournalRecord& r : records)
+    if (r.verb != "wrote") rechained += journal::FormatLine(r, check, check);
+  WriteFile("install.log", rechained);
+
+  ASSERT_EQ(Run("U"), "");
+  EXPECT_EQ(State("game"), before);
+  EXPECT_FALSE(fs::exists("install.log"));
+}
+
+TEST_F(JournalTest, RollbackUndoesTheFailedSectionOnlyAndSaysSo) {
+  Load("[Init]\nSET _JOURNAL install.log\nMKDIR game\\first\n"
+       "[Install]\nSET _ROLLBACK yes\nMKDIR game\\second\nCP addon.txt game\\dialog.tlk\nDOSECTION Inner\n"
+       "[Inner]\nCP addon.txt game\\second\\a.txt\nERROR Boom\n"
+       "[Plain]\nSET _ROLLBACK no\nMKDIR game\\third\nERROR Boom\n"
+       "[Again]\nSET _ROLLBACK yes\nMKDIR game\\fourth\nUNDO install.log\nMKDIR game\\fifth\nERROR Boom\n");
+  ASSERT_EQ(Run("Init"), "");
+  const TFolderState afterInit = State("game");
+
+  EXPECT_EQ(Run("Install"),
+            "Chyba na radku 11 - Chyba na radku 11 - Boom\r\nThe changes made by this section were undone.");
+  EXPECT_EQ(State("game"), afterInit);
+  EXPECT_TRUE(fs::is_directory("game/first"));
+
+  EXPECT_EQ(Run("Plain"), "Chyba na radku 15 - Boom");
+  EXPECT_TRUE(fs::is_directory("game/third"));
+
+  // UNDO of the journal in the failing section: the rollback takes what came after it.
+  EXPECT_EQ(Run("Again"), "Chyba na radku 21 - Boom\r\nThe changes made by this section were undone.");
+  for (const char* gone : {"game/first", "game/third", "game/fourth", "game/fifth"}) EXPECT_FALSE(fs::exists(gone)) << gone;
+  EXPECT_FALSE(fs::exists("install.log"));
+}
+
+TEST_F(JournalTest, UndoingTheFirstOfTwoAddOnsKeepsEverythingOfTheSecond) {
+  WriteFile("patch2.txt", ">1\nSecond add-on");
+  Load("[A]\nSET _JOURNAL a.log\nMKDIR game\\override\nCP addon.txt game\\override\\a.txt\n"
+       "PATCH2TLK patch.txt game\\dialog.tlk\n"
+       "[B]\nSET _JOURNAL b.log\nCP addon.txt game\\override\\b.txt\nPATCH2TLK patch2.txt game\\dialog.tlk\n"
+       "[UndoA]\nUNDO a.log\n");
+  ASSERT_EQ(Run("A"), "");
+  ASSERT_EQ(Run("B"), "");
+  const std::string secondTable = ReadFile("game/dialog.tlk");
+
+  ASSERT_EQ(Run("UndoA"), "");
+  EXPECT_FALSE(fs::exists("game/override/a.txt"));
+  EXPECT_EQ(ReadFile("game/override/b.txt"), "add-on file");
+  EXPECT_EQ(ReadFile("game/dialog.tlk"), secondTable);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].find("game/dialog.tlk (changed since it was installed)"), std::string::npos);
+  EXPECT_NE(desktop.messages[0].find("game/override (folder is not empty)"), std::string::npos);
+  EXPECT_TRUE(fs::exists("b.log"));
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The install journal through the headless runner: an install killed after
+# every possible record and then undone leaves the game folder and the
+# registry store exactly as they were; two add-ons; a damaged journal.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/journal_lib.sh"
+export SETUP_REGISTRY_FILE="$WORK/store/registry.reg"
+
+# A pristine game and store, copied with their dates before every trial.
+make_game "$WORK/pristine"
+make_registry "$WORK/pristine.reg"
+mkdir -p "$WORK/store"
+GAME_BEFORE=$(snapshot "$WORK/pristine")
+REG_BEFORE=$(md5sum < "$WORK/pristine.reg")
+reset_game() {
+  rm -rf "$WORK/game" "$WORK/journal.log" "$WORK/journal.log.backup"
+  cp -a "$WORK/pristine" "$WORK/game"
+  cp -a "$WORK/pristine.reg" "$SETUP_REGISTRY_FILE"
+}
+expect_as_before() {
+  expect_eq "$(snapshot "$WORK/game")" "$GAME_BEFORE" "$1: game folder as before"
+  expect_eq "$(md5sum < "$SETUP_REGISTRY_FILE")" "$REG_BEFORE" "$1: registry store as before"
+}
+ADDON=$(new_addon addon)
+make_addon "$ADDON" '..\game\' '..\journal.log' 3 </dev/null
+
+# The whole install, then undo.
+reset_game
+run_console "$ADDON"
+expect_status 0 "journalled install"
+RECORDS=$(wc -l < "$WORK/journal.log")
+if [ "$RECORDS" -ge 20 ]; then pass; else fail "journal has a record per change (got $RECORDS)"; fi
+if grep -q ' run time="' "$WORK/journal.log" && grep -q ' write path="'"$WORK"'/game/dialog.tlk" backup=' "$WORK/journal.log"; then
+  pass
+else
+  fail "journal names the run and the replaced talk table" "$(cat "$WORK/journal.log")"
+fi
+run_console --undo "$WORK/journal.log"
+expect_status 0 "undo of a whole install"
+expect_contains "changes undone" "undo reports"
+expect_as_before "whole install"
+expect_no_file "$WORK/journal.log" "journal removed"
+expect_no_file "$WORK/journal.log.backup" "backups removed"
+
+# Killed after each record in turn (before the change it announces, or after
+# one that finished), then undone.
+bad=0
+for ((n = 1; n <= RECORDS; n++)); do
+  reset_game
+  # (The shell's "Killed" notice is not wanted in the test's output.)
+  { SETUP_JOURNAL_KILL_AFTER=$n "$SETUP_CONSOLE" "$ADDON" > /dev/null; status=$?; } 2> /dev/null
+  OUT=$("$SETUP_CONSOLE" --undo "$WORK/journal.log" 2>&1)
+  undo_status=$?
+  if [ "$status" -ne 137 ] || [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
+    [ "$(md5sum < "$SETUP_REGISTRY_FILE")" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
+    bad=$((bad + 1))
+    fail "killed after record $n (status $status, undo $undo_status)" "$OUT"
+  fi
+done
+[ "$bad" -eq 0 ] && pass
+
+# Undo killed after each change it undid, then run again: it goes on where it
+# stopped and the end is the same.
+bad=0
+for ((n = 1; n < 100; n++)); do
+  reset_game
+  "$SETUP_CONSOLE" "$ADDON" > /dev/null
+  { SETUP_JOURNAL_KILL_AFTER=$n "$SETUP_CONSOLE" --undo "$WORK/journal.log" > /dev/null; status=$?; } 2> /dev/null
+  [ "$status" -ne 137 ] && break
+  OUT=$("$SETUP_CONSOLE" --undo "$WORK/journal.log" 2>&1)
+  undo_status=$?
+  if [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
+    [ "$(md5sum < "$SETUP_REGISTRY_FILE")" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
+    bad=$((bad + 1))
+    fail "undo killed after its step $n, run again (status $undo_status)" "$OUT"
+  fi
+done
+[ "$bad" -eq 0 ] && pass
+if [ "$n" -gt 10 ] && [ "$status" -eq 0 ]; then pass; else fail "undo was killed at only $((n - 1)) steps (then status $status)"; fi
+
+# Rollback: an error at the end of [Init] undoes the whole section.
+ROLL=$(new_addon rollback)
+make_addon "$ROLL" '..\game\' '..\journal.log' 3 <<'RULES'
+SET _ROLLBACK yes
+CP files\missing.txt ${G}x.txt
+RULES
+reset_game
+run_console "$ROLL"
+expect_status 1 "failing install"
+expect_contains "Cannot open file files\\missing.txt" "the error is shown"
+expect_contains "The changes made by this section were undone." "the error says the changes were undone"
+expect_as_before "rollback"
+expect_no_file "$WORK/journal.log" "rolled-back journal removed"
+
+# Two add-ons, the first undone: the second's files and talk table stay, reported.
+reset_game
+SECOND=$(new_addon second)
+printf 'second\n' > "$SECOND/b.txt"
+printf '>1\nSecond add-on\n' > "$SECOND/patch.txt"
+write_rules "$SECOND" <<'RULES'
+[Init]
+SET _JOURNAL ..\second.log
+CP b.txt ..\game\override\b.txt
+PATCH2TLK patch.txt ..\game\dialog.tlk
+RULES
+run_console "$ADDON"
+run_console "$SECOND"
+expect_status 0 "second add-on installed"
+TABLE=$(md5sum < "$WORK/game/dialog.tlk")
+run_console --json --undo "$WORK/journal.log"
+expect_status 1 "undo with changes left"
+expect_contains '{"event":"left","caption":"Undo","text":"changed since it was installed","place":"'"$WORK"'/game/dialog.tlk"}' "talk table reported"
+expect_contains '"text":"folder is not empty","place":"'"$WORK"'/game/override"}' "shared folder reported"
+expect_contains '"journalRemoved":false' "journal kept"
+expect_eq "$(md5sum < "$WORK/game/dialog.tlk")" "$TABLE" "second add-on's talk table kept"
+expect_eq "$(cat "$WORK/game/override/b.txt")" "second" "second add-on's file kept"
+expect_no_file "$WORK/game/override/f1.txt" "first add-on's file removed"
+run_console --undo "$WORK/second.log"
+expect_status 0 "second add-on undone"
+run_console --undo "$WORK/journal.log"
+expect_status 0 "first add-on's rest undone"
+expect_as_before "both add-ons undone in turn"
+
+# A damaged journal is refused before anything is undone.
+reset_game
+run_console "$ADDON"
+INSTALLED=$(snapshot "$WORK/game")
+head -c -4 "$WORK/journal.log" > "$WORK/cut.log" && cp "$WORK/cut.log" "$WORK/journal.log"
+run_console --undo "$WORK/journal.log"
+expect_status 1 "cut journal refused"
+expect_contains "is damaged (line $RECORDS: the line is cut short); nothing was undone" "cut journal named"
+sed -i '3s/override/OVERRIDE/' "$WORK/journal.log"
+run_console --undo "$WORK/journal.log"
+expect_contains "is damaged (line 3: the line was changed, or a line before it was removed); nothing was undone" "edited journal named"
+expect_eq "$(snapshot "$WORK/game")" "$INSTALLED" "nothing undone from a damaged journal"
+
+# Command line.
+run_console --force "$ADDON"
+expect_status 2 "--force alone"
+run_console --undo "$WORK/none.log"
+expect_status 1 "missing journal"
+expect_contains "does not exist" "missing journal named"
+
+finish
