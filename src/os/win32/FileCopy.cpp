@@ -3,11 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "base/Text.h"
 #include "os/win32/WideText.h"
-#include "platform/FileSystem.h"
-#include "platform/FileTransfer.h"
+#include "os/FileSystem.h"
 
 namespace fsys {
 namespace {
@@ -54,11 +55,40 @@ int MoveWithoutReplacing(const std::string& fromNative, const std::string& toNat
 
 }  // namespace
 
+namespace {
+
+// The folder part of a script name, with its separator, and the last component.
+void SplitLast(std::string_view path, std::string_view& dir, std::string_view& name) {
+  size_t cut = path.find_last_of("\\/");
+  dir = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+  name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// True when the new name is the old entry itself, perhaps in other letter case.
+bool IsSameEntry(std::string_view ansiOld, std::string_view ansiNew) {
+  std::string_view oldDir, oldName, newDir, newName;
+  SplitLast(ansiOld, oldDir, oldName);
+  SplitLast(ansiNew, newDir, newName);
+  return text::SameTextAnsi(std::string(oldName), std::string(newName)) && SameFile(ansiOld, ansiNew) &&
+         SameFile(oldDir.empty() ? "." : oldDir, newDir.empty() ? "." : newDir);
+}
+
+}  // namespace
+
 bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew) {
   if (ansiOld.empty() || ansiNew.empty()) return false;
-  // The system itself allows a new letter case of the same name, and refuses
-  // any other existing name.
-  return MoveWithoutReplacing(NativePath(ansiOld), NativePath(ansiNew)) == 0;
+  std::string from = NativePath(ansiOld), to = NativePath(ansiNew);
+  if (IsSameEntry(ansiOld, ansiNew)) {
+    if (ansiOld == ansiNew) return true;
+    // Only the letter case changes. Not every file system does that in one
+    // step (Wine's leaves the old case), so the entry goes by a free name.
+    std::string aside = from + ".case-" + std::to_string(::GetCurrentProcessId());
+    if (MoveWithoutReplacing(from, aside) != 0) return false;
+    if (MoveWithoutReplacing(aside, to) == 0) return true;
+    MoveWithoutReplacing(aside, from);
+    return false;
+  }
+  return MoveWithoutReplacing(from, to) == 0;
 }
 
 CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget) {

@@ -1,7 +1,7 @@
 // A file's last-write time through the system's own conversion between
 // universal and local time (the summer-time rules of the date in question).
 
-#include "platform/FileDates.h"
+#include "os/FileDates.h"
 
 #include <windows.h>
 

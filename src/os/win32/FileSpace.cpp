@@ -1,11 +1,11 @@
 // Setting aside space and setting the size through the handle, without
 // moving its current position.
 
-#include "platform/FileSpace.h"
+#include "os/FileSpace.h"
 
 #include <windows.h>
 
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 namespace fsys {
 
@@ -23,7 +23,9 @@ bool ReserveFileSpace(TReplacingFile& file, int64_t size) {
   HANDLE h = file.NativeHandle();
   FILE_ALLOCATION_INFO allocation{};
   allocation.AllocationSize.QuadPart = size;
-  if (!::SetFileInformationByHandle(h, FileAllocationInfo, &allocation, sizeof allocation)) return false;
+  // Some file systems (and Wine) cannot set the allocation alone; growing
+  // the file sets the space aside all the same.
+  ::SetFileInformationByHandle(h, FileAllocationInfo, &allocation, sizeof allocation);
   LARGE_INTEGER now;
   // A shorter file grows to the size, as POSIX fallocate makes it.
   return ::GetFileSizeEx(h, &now) && (now.QuadPart >= size || SetEnd(h, size));

@@ -2,7 +2,7 @@
 // accepts "\" and "/", drops the blanks and dots that end a name and matches
 // wildcards, so script names go to it as they are, only widened to UTF-16.
 
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 #include <windows.h>
 

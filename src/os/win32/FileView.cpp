@@ -1,13 +1,13 @@
 // A whole file's bytes in memory: mapped, or read into a buffer.
 
-#include "platform/FileView.h"
+#include "os/FileView.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
 #include "os/win32/Handle.h"
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 namespace fsys {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "os/win32/WideText.h"
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 namespace fsys {
 

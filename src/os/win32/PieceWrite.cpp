@@ -2,14 +2,14 @@
 // whole pages), so the pieces are copied together into large blocks: one
 // system call per block, never one per piece.
 
-#include "platform/PieceWrite.h"
+#include "os/PieceWrite.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <memory>
 
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 namespace fsys {
 

@@ -2,7 +2,7 @@
 // wide-character functions: names and texts are Windows-1250 inside, UTF-16
 // in the registry, so they read the same from any other program.
 
-#include "platform/Registry.h"
+#include "os/Registry.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 #include "os/win32/FileIdentity.h"
 #include "os/win32/Handle.h"
 #include "os/win32/WideText.h"
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 namespace fsys {
 

@@ -2,7 +2,7 @@
 // opens with its associated program. The shell's own result codes are the
 // ones the launch command turns into texts.
 
-#include "platform/Shell.h"
+#include "os/Shell.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -30,6 +30,14 @@ class TComApartment {
   bool initialized_;
 };
 
+// True when the name has a folder part and that folder does not exist.
+bool MissingFolder(const std::wstring& file) {
+  size_t cut = file.find_last_of(L"\\/");
+  if (cut == std::wstring::npos || cut == 0) return false;
+  DWORD attributes = ::GetFileAttributesW(file.substr(0, cut).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 int ShellOpen(const std::string& ansiFile, const std::string& ansiParameters) {
@@ -47,6 +55,9 @@ int ShellOpen(const std::string& ansiFile, const std::string& ansiParameters) {
   info.nShow = SW_SHOWNORMAL;
   if (::ShellExecuteExW(&info)) return kAccepted;
   intptr_t code = reinterpret_cast<intptr_t>(info.hInstApp);
+  // A file in a missing folder is a missing path, as Windows' own shell
+  // says; Wine's says only that the file is missing.
+  if (code == kFileNotFound && MissingFolder(file)) return kPathNotFound;
   if (code > 0 && code <= kLastError) return static_cast<int>(code);
   // No code from the shell: the system's error says what happened.
   switch (::GetLastError()) {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "base/CodePage.h"
-#include "platform/FileSystem.h"
+#include "os/FileSystem.h"
 
 namespace win32 {
 namespace {
@@ -63,7 +63,18 @@ std::wstring WidePath(std::string_view cp1250Path) {
   std::wstring wide = Widen(cp1250Path);
   for (wchar_t& c : wide)
     if (c == L'/') c = L'\\';
-  return wide;
+  // A name past the old limit of 260 characters goes in the long form, which
+  // takes a full name without "." or ".." (the system makes it so first).
+  constexpr size_t kShortLimit = MAX_PATH - 12;  // room for the 8.3 name CreateDirectory wants
+  if (wide.size() < kShortLimit || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  DWORD need = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (need == 0) return wide;
+  std::wstring full(need, L'\0');
+  DWORD got = ::GetFullPathNameW(wide.c_str(), need, full.data(), nullptr);
+  if (got == 0 || got >= need) return wide;
+  full.resize(got);
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+  return L"\\\\?\\" + full;
 }
 
 std::string Utf8FromWide(std::wstring_view wide) {
