@@ -67,14 +67,14 @@ bool MomentOf(const regional::TDateTimeParts& p, int64_t& utcTicks) {
 
 }  // namespace
 
-std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, int access) {
+std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, bool forWriting) {
   if (ansiPath.empty()) return nullptr;
   std::wstring path = win32::WidePath(ansiPath);
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
   // Windows would let the dates of a read-only file change; the scripts may not.
-  if (access == FILE_WRITE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return nullptr;
-  HANDLE h = ::CreateFileW(path.c_str(), static_cast<DWORD>(access),
+  if (forWriting && (attributes & FILE_ATTRIBUTE_READONLY)) return nullptr;
+  HANDLE h = ::CreateFileW(path.c_str(), forWriting ? FILE_WRITE_ATTRIBUTES : FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   if (::GetFileType(h) != FILE_TYPE_DISK) {
@@ -85,17 +85,17 @@ std::unique_ptr<TDatedFile> TDatedFile::Open(std::string_view ansiPath, int acce
 }
 
 std::unique_ptr<TDatedFile> TDatedFile::OpenForReading(std::string_view ansiPath) {
-  return Open(ansiPath, FILE_READ_ATTRIBUTES);
+  return Open(ansiPath, false);
 }
 std::unique_ptr<TDatedFile> TDatedFile::OpenForWriting(std::string_view ansiPath) {
-  return Open(ansiPath, FILE_WRITE_ATTRIBUTES);
+  return Open(ansiPath, true);
 }
 
-TDatedFile::~TDatedFile() { ::CloseHandle(fd_); }
+TDatedFile::~TDatedFile() { ::CloseHandle(handle_); }
 
 bool TDatedFile::LastWriteTime(regional::TDateTimeParts& local) const {
   FILETIME written;
-  if (!::GetFileTime(fd_, nullptr, nullptr, &written)) return false;
+  if (!::GetFileTime(handle_, nullptr, nullptr, &written)) return false;
   int64_t ticks = Ticks(written);
   return ToLocalParts(ticks - ticks % kTicksPerSecond, local);
 }
@@ -104,7 +104,7 @@ bool TDatedFile::SetLastWriteTime(const regional::TDateTimeParts& local) {
   int64_t ticks;
   if (!MomentOf(local, ticks)) return false;
   FILETIME written = FromTicks(ticks);
-  return ::SetFileTime(fd_, nullptr, nullptr, &written) != 0;
+  return ::SetFileTime(handle_, nullptr, nullptr, &written) != 0;
 }
 
 }  // namespace fsys

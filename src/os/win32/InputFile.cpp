@@ -24,11 +24,11 @@ std::unique_ptr<TInputFile> TInputFile::Open(std::string_view ansiPath) {
   return std::unique_ptr<TInputFile>(new TInputFile(h));
 }
 
-TInputFile::~TInputFile() { ::CloseHandle(fd_); }
+TInputFile::~TInputFile() { ::CloseHandle(handle_); }
 
 int64_t TInputFile::Size() const {
   LARGE_INTEGER size;
-  return ::GetFileSizeEx(fd_, &size) ? size.QuadPart : -1;
+  return ::GetFileSizeEx(handle_, &size) ? size.QuadPart : -1;
 }
 
 int64_t TInputFile::ReadAt(int64_t offset, void* buffer, size_t size) const {
@@ -40,7 +40,7 @@ int64_t TInputFile::ReadAt(int64_t offset, void* buffer, size_t size) const {
     at.OffsetHigh = static_cast<DWORD>(position >> 32);
     DWORD want = static_cast<DWORD>(std::min<size_t>(size - total, 1u << 30));
     DWORD got = 0;
-    if (!::ReadFile(fd_, static_cast<char*>(buffer) + total, want, &got, &at)) {
+    if (!::ReadFile(handle_, static_cast<char*>(buffer) + total, want, &got, &at)) {
       if (::GetLastError() == ERROR_HANDLE_EOF) break;
       return -1;
     }

@@ -87,7 +87,7 @@ TReplacingFile::~TReplacingFile() {
 }
 
 bool TReplacingFile::Write(const void* data, size_t size) {
-  return WriteAll(fd_, static_cast<const char*>(data), size, nullptr);
+  return WriteAll(handle_, static_cast<const char*>(data), size, nullptr);
 }
 
 // The handle is synchronous, so the write also moves the current position
@@ -96,19 +96,19 @@ bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
-  return WriteAll(fd_, static_cast<const char*>(data), size, &at);
+  return WriteAll(handle_, static_cast<const char*>(data), size, &at);
 }
 
 bool TReplacingFile::Seek(int64_t offset) {
   LARGE_INTEGER to;
   to.QuadPart = offset;
-  return ::SetFilePointerEx(fd_, to, nullptr, FILE_BEGIN) != 0;
+  return ::SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) != 0;
 }
 
 bool TReplacingFile::Close() {
-  if (fd_ == INVALID_HANDLE_VALUE) return true;
-  HANDLE h = fd_;
-  fd_ = INVALID_HANDLE_VALUE;
+  if (handle_ == INVALID_HANDLE_VALUE) return true;
+  HANDLE h = handle_;
+  handle_ = INVALID_HANDLE_VALUE;
   // The file loses its hiding as it takes the target's place.
   FILE_BASIC_INFO basic{};
   basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
