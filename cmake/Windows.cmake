@@ -22,6 +22,11 @@ file(WRITE ${SETUP_CONSOLE_RUNNER}
   "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' '${CMAKE_BINARY_DIR}/setup-console.exe' \"$@\"\n")
 file(CHMOD ${SETUP_CONSOLE_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# Wine's own programs (reg, winepath) in the same prefix, for the tests' checks.
+file(WRITE ${CMAKE_BINARY_DIR}/wine-tool
+  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' \"$@\"\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/wine-tool PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Tests of the Windows build itself; called after the programs are defined.
 function(add_windows_tests)
   # The launch tests start this program.
