@@ -25,8 +25,8 @@ WINESERVER=/usr/lib/wine/wineserver
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== creating the Wine prefix $WINEPREFIX"
-  scripts/wine-run.sh x86_64 "$WINEPREFIX" wineboot --init >/dev/null 2>&1 || true
-  "$WINESERVER" -w
+  timeout 300 scripts/wine-run.sh x86_64 "$WINEPREFIX" wineboot --init >/dev/null 2>&1 || true
+  timeout 120 "$WINESERVER" -w || true
 fi
 # One server for the whole suite: every program starts faster with it.
 "$WINESERVER" -p -f &
