@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "os/win32/FileIdentity.h"
 #include "os/win32/WideText.h"
 #include "os/FileSystem.h"
 
@@ -69,8 +70,8 @@ bool IsSameEntry(std::string_view ansiOld, std::string_view ansiNew) {
   std::string_view oldDir, oldName, newDir, newName;
   SplitLast(ansiOld, oldDir, oldName);
   SplitLast(ansiNew, newDir, newName);
-  return text::SameTextAnsi(std::string(oldName), std::string(newName)) && SameFile(ansiOld, ansiNew) &&
-         SameFile(oldDir.empty() ? "." : oldDir, newDir.empty() ? "." : newDir);
+  return text::SameTextCp1250(std::string(oldName), std::string(newName)) && win32::SameNamedFile(ansiOld, ansiNew) &&
+         win32::SameNamedFile(oldDir.empty() ? "." : oldDir, newDir.empty() ? "." : newDir);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "base/ScriptError.h"
 #include "base/Text.h"
-#include "os/win32/FileIdentity.h"
 #include "os/win32/Handle.h"
 #include "os/win32/WideText.h"
 
@@ -22,18 +21,9 @@ bool IsDirectoryAttr(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Opens a file or folder only to ask about it, whoever else has it open.
-win32::THandle OpenForQuery(std::string_view ansiPath) {
-  return win32::THandle(::CreateFileW(win32::WidePath(ansiPath).c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
 }  // namespace
 
 std::string NativePath(std::string_view ansiPath) { return win32::Utf8FromWide(win32::WidePath(ansiPath)); }
-
-void ForgetDirectoryListing(const std::string&) {}  // nothing is kept: the system ignores letter case itself
 
 bool DirectoryExists(std::string_view ansiPath) {
   if (ansiPath.empty()) return false;
@@ -49,7 +39,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       starP = p++;
       starN = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || text::UpperAnsiChar(pattern[p]) == text::UpperAnsiChar(name[n]))) {
+               (pattern[p] == '?' || text::UpperCp1250Char(pattern[p]) == text::UpperCp1250Char(name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -99,16 +89,6 @@ int SetCurrentDir(std::string_view ansiPath) {
   return win32::IoErrorCode(::GetLastError());
 }
 
-std::string GetCurrentDir() {
-  DWORD need = ::GetCurrentDirectoryW(0, nullptr);
-  if (need == 0) return std::string();
-  std::wstring dir(need, L'\0');
-  DWORD got = ::GetCurrentDirectoryW(need, dir.data());
-  if (got == 0 || got >= need) return std::string();
-  dir.resize(got);
-  return win32::Narrow(dir);
-}
-
 int MakeFolder(std::string_view ansiPath) {
   if (ansiPath.empty()) return kErrorPathNotFound;
   if (::CreateDirectoryW(win32::WidePath(ansiPath).c_str(), nullptr)) return 0;
@@ -140,11 +120,6 @@ std::string ReadWholeFile(std::string_view ansiPath) {
     data.append(buf, static_cast<size_t>(got));
   }
   return data;
-}
-
-bool SameFile(std::string_view ansiA, std::string_view ansiB) {
-  win32::THandle a = OpenForQuery(ansiA), b = OpenForQuery(ansiB);
-  return a.valid() && b.valid() && win32::SameFileIdentity(a.get(), b.get());
 }
 
 }  // namespace fsys

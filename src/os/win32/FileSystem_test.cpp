@@ -59,8 +59,7 @@ TEST_F(FileSystemWin32Test, FolderAndCurrentDirectoryErrorsAreWindowsCodes) {
   EXPECT_EQ(fsys::SetCurrentDir("missing\\deeper"), fsys::kErrorPathNotFound);
   EXPECT_EQ(fsys::SetCurrentDir("file"), fsys::kErrorDirectoryName);
   EXPECT_EQ(fsys::SetCurrentDir("New"), 0);
-  std::string current = fsys::GetCurrentDir();
-  EXPECT_EQ(current.substr(current.size() - 4), "\\New");  // as given: the system keeps the case it was told
+  EXPECT_EQ(std::filesystem::current_path().filename().wstring(), L"New");  // the case it was given, as Windows keeps it
   EXPECT_TRUE(fsys::RemoveFile("..\\FILE"));
   EXPECT_FALSE(fsys::RemoveFile("..\\file"));
   ASSERT_EQ(fsys::SetCurrentDir(".."), 0);

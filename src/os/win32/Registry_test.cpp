@@ -39,7 +39,8 @@ class RegistryWin32Test : public ::testing::Test {
 };
 
 TEST_F(RegistryWin32Test, StringsAreWrittenAsUnicodeAndReadBack) {
-  TRegistry registry;
+  std::unique_ptr<TRegistry> opened = OpenSystemRegistry();
+  TRegistry& registry = *opened;
   registry.SelectRoot(TRegistryRoot::CurrentUser);
   ASSERT_TRUE(registry.OpenKey(base + "\\Hra\\Cesta"));  // made with the keys above it
   registry.WriteString("Slo\x9Eka", "C:\\Hry\\\xC8" "e\x9Atina");
@@ -66,7 +67,8 @@ TEST_F(RegistryWin32Test, OtherKindsOfValuesAreRefusedAndStringsCutAtTheirNul) {
   ::RegSetValueExW(key, L"Empty", 0, REG_BINARY, nullptr, 0);
   ::RegCloseKey(key);
 
-  TRegistry registry;
+  std::unique_ptr<TRegistry> opened = OpenSystemRegistry();
+  TRegistry& registry = *opened;
   ASSERT_TRUE(registry.OpenKeyReadOnly(base));
   try {
     registry.ReadString("Number");
@@ -79,7 +81,8 @@ TEST_F(RegistryWin32Test, OtherKindsOfValuesAreRefusedAndStringsCutAtTheirNul) {
 }
 
 TEST_F(RegistryWin32Test, DeleteKeyTakesEverythingUnderItAndNeverTheRoot) {
-  TRegistry registry;
+  std::unique_ptr<TRegistry> opened = OpenSystemRegistry();
+  TRegistry& registry = *opened;
   ASSERT_TRUE(registry.OpenKey(base + "\\A\\B\\C"));
   registry.WriteString("v", "1");
   ASSERT_TRUE(registry.OpenKey(base + "\\Kept"));
@@ -96,7 +99,8 @@ TEST_F(RegistryWin32Test, DeleteKeyTakesEverythingUnderItAndNeverTheRoot) {
 }
 
 TEST_F(RegistryWin32Test, AWriteTheSystemRefusesIsAScriptError) {
-  TRegistry registry;
+  std::unique_ptr<TRegistry> opened = OpenSystemRegistry();
+  TRegistry& registry = *opened;
   ASSERT_TRUE(registry.OpenKey(base));
   ASSERT_TRUE(registry.OpenKeyReadOnly(base));  // a key opened for reading takes no values
   try {

@@ -99,12 +99,6 @@ bool TReplacingFile::WriteAt(int64_t offset, const void* data, size_t size) {
   return WriteAll(handle_, static_cast<const char*>(data), size, &at);
 }
 
-bool TReplacingFile::Seek(int64_t offset) {
-  LARGE_INTEGER to;
-  to.QuadPart = offset;
-  return ::SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) != 0;
-}
-
 bool TReplacingFile::Close() {
   if (handle_ == INVALID_HANDLE_VALUE) return true;
   HANDLE h = handle_;

@@ -13,7 +13,7 @@ TEST(WideTextTest, EveryByteOfTheCodePageSurvivesTheRoundTrip) {
   ASSERT_EQ(wide.size(), all.size());
   EXPECT_EQ(win32::Narrow(wide), all);
   // The same characters as the UTF-8 edge gives.
-  EXPECT_EQ(win32::Utf8FromWide(wide), codepage::AnsiToUtf8(all));
+  EXPECT_EQ(win32::Utf8FromWide(wide), codepage::Cp1250ToUtf8(all));
 }
 
 TEST(WideTextTest, CzechLettersAreTheirUnicodeCharacters) {
