@@ -6,7 +6,7 @@ namespace {
 
 TEST(ScreenTextTest, CzechTextsSurviveTheWayToTheScreenAndBack) {
   // "Žluťoučký kůň" in Windows-1250.
-  const std::string cp1250 = "\x8Elu\x9Do\xE8k\xFD k\xF9\xF2";
+  const std::string cp1250 = "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2";
   const std::wstring wide = L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148";
   EXPECT_EQ(win32ui::Widen(cp1250), wide);
   EXPECT_EQ(win32ui::Narrow(wide), cp1250);
