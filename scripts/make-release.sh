@@ -26,7 +26,7 @@ if [ -z "$license" ]; then
   echo "make-release: WARNING: no licence file; the archives are made without one" >&2
 fi
 
-version=$(git describe --tags --always --dirty 2>/dev/null || echo unknown)
+version=$(git describe --always --dirty 2>/dev/null || echo unknown)
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
 export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
 command -v ccache >/dev/null || unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
