@@ -103,9 +103,10 @@ class TAskWindow {
   }
 
   static void RegisterClassOnce() {
-    static bool registered = false;
-    if (registered) return;
     WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &windowClass)) return;  // registered before
+    windowClass = {};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = WindowProc;
@@ -113,7 +114,6 @@ class TAskWindow {
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
     ::RegisterClassExW(&windowClass);
-    registered = true;
   }
 
   static std::wstring WindowText(HWND window) {

@@ -18,9 +18,10 @@ constexpr wchar_t kClassName[] = L"AddonSetupMainWindow";
 int AtLeastOne(int size) { return std::max(size, 1); }
 
 void RegisterMainWindowClass(WNDPROC procedure) {
-  static bool registered = false;
-  if (registered) return;
   WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &windowClass)) return;  // registered before
+  windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
   // Double clicks arrive as their own messages: the second press of a pair.
   windowClass.style = CS_DBLCLKS;
@@ -30,7 +31,6 @@ void RegisterMainWindowClass(WNDPROC procedure) {
   windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
   windowClass.lpszClassName = kClassName;
   ::RegisterClassExW(&windowClass);
-  registered = true;
 }
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
