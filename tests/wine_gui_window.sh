@@ -3,8 +3,8 @@
 # background's size, a Czech title, the progress picture's width, an image
 # button's hovered and pressed pictures and its click, the message box closed
 # with a key, the error display's stop icon, the ask dialog typed into and
-# confirmed, and QUIT. Pictures are solid colours so that single pixels tell
-# what is shown.
+# confirmed, the borderless ask dialog with an image OK button, and QUIT.
+# Pictures are solid colours so that single pixels tell what is shown.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/gui_lib.sh"
 . "$(dirname "$0")/wine_gui_lib.sh"
@@ -21,7 +21,11 @@ A=$(new_addon window)
   convert -size 60x30 xc:'#0000ff' -type TrueColor BMP3:pressed.bmp
   convert -size 40x20 xc:'#00ffff' -type TrueColor BMP3:ask.bmp
   convert -size 40x20 xc:'#ff00ff' -type TrueColor BMP3:bad.bmp
-  convert -size 40x20 xc:'#ffff00' -type TrueColor BMP3:bye.bmp )
+  convert -size 40x20 xc:'#ffff00' -type TrueColor BMP3:bye.bmp
+  convert -size 40x20 xc:'#808080' -type TrueColor BMP3:ask2.bmp
+  convert -size 260x120 xc:'#806020' -type TrueColor BMP3:askbg.bmp
+  convert -size 60x20 xc:'#00ff00' -type TrueColor BMP3:ok1.bmp
+  convert -size 60x20 xc:'#ffffff' -type TrueColor BMP3:ok2.bmp )
 write_rules "$A" <<'RULES'
 [Init]
 SET _TITLE Okno Žluťoučký kůň
@@ -32,6 +36,7 @@ BUTTON 200 20 normal.bmp hovered.bmp pressed.bmp NONE Go
 BUTTON 20 20 ask.bmp NONE NONE NONE Ask
 BUTTON 20 80 bad.bmp NONE NONE NONE Bad
 BUTTON 200 100 bye.bmp NONE NONE NONE Bye
+BUTTON 250 150 ask2.bmp NONE NONE NONE Ask2
 [Go]
 MESSAGE Kliknuto
 MKDIR clicked
@@ -40,6 +45,10 @@ SET _PROGRESS 120
 SET NAME Jan
 ASK4VARS WINWIDTH 300 WINHEIGHT 150 X 10 Y 10 W 200 NAME
 MKDIR asked-${NAME}
+[Ask2]
+SET NAME2 Eva
+ASK4VARS BACKGROUND askbg.bmp X 10 Y 10 W 200 NAME2 OKBUTTON 10 80 ok1.bmp ok2.bmp ok1.bmp NONE
+MKDIR image-ok-${NAME2}
 [Bad]
 ERROR Chyba v sekci
 [Bye]
@@ -132,6 +141,26 @@ if [ -n "$DIALOG" ]; then
   window_gone "$DIALOG" && pass || fail "OK did not close the ask dialog"
 else
   fail "the ask dialog did not appear" "$(cat "$WORK/setup.log")"
+fi
+
+# After BACKGROUND the dialog has no frame and the picture's size; its image
+# OK button (at 10, 80) shows its hovered picture and confirms.
+window_origin "$MAIN"
+xdotool mousemove $((WX + 270)) $((WY + 160)) click 1
+DIALOG=$(wait_new_window "$MAIN")
+if [ -n "$DIALOG" ]; then
+  pass
+  window_origin "$DIALOG"
+  expect_eq "$WX,$WY $WW x $WH" "192,107 260 x 120" "the borderless dialog's place and size"
+  expect_pixel $((WX + 150)) $((WY + 60)) "128,96,32" "the dialog's background picture"
+  xdotool mousemove $((WX + 40)) $((WY + 90))
+  expect_pixel $((WX + 40)) $((WY + 90)) "255,255,255" "the image OK button's hovered picture"
+  xdotool click 1
+  for _ in $(seq 50); do [ -d "$A/image-ok-Eva" ] && break; sleep 0.1; done
+  expect_file "$A/image-ok-Eva" "the image OK button confirms"
+  window_gone "$DIALOG" && pass || fail "the image OK button did not close the dialog"
+else
+  fail "the borderless ask dialog did not appear" "$(cat "$WORK/setup.log")"
 fi
 
 # QUIT ends the program with exit code 0.
