@@ -15,6 +15,7 @@
 #include "desktop/win32/ScreenText.h"
 #include "desktop/win32/Win32Desktop.h"
 #include "engine/Startup.h"
+#include "os/SystemServices.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -36,6 +37,7 @@ std::vector<std::string> ProgramArguments() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   const std::vector<std::string> args = ProgramArguments();
   CreateProgramStores();
+  TRealSystemServices services;
   win32ui::TWin32Desktop desktop;
   TMainForm form(desktop, ApplicationTitleFromProgram(args.empty() ? "setup" : args[0]));
 
@@ -43,6 +45,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   // run; a QUIT in it ends the program before the window is ever shown.
   std::vector<std::string> formArgs;
   if (args.size() > 1) formArgs.push_back(args[1]);
-  if (form.HandleEvent([&] { form.FormCreate(formArgs, std::make_unique<TScriptCommands>(form)); })) desktop.RunMainWindow(form);
+  if (form.HandleEvent([&] { form.FormCreate(formArgs, std::make_unique<TScriptCommands>(form, services)); }))
+    desktop.RunMainWindow(form);
   return 0;
 }

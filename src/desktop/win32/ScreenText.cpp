@@ -19,7 +19,7 @@ std::string Narrow(std::wstring_view wide) {
   const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(bytes), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
-  return codepage::Utf8ToAnsi(utf8);
+  return codepage::Utf8ToCp1250(utf8);
 }
 
 }  // namespace win32ui
