@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with the windowed
 # installer and its screen tests, a second build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short fuzzing run.
+# UndefinedBehaviorSanitizer, a short fuzzing run, and the Windows programs
+# cross-built and tested under Wine (scripts/test-win.sh; SETUP_SKIP_WINDOWS=1
+# leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +33,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 if [ -x scripts/run-fuzz.sh ]; then
   echo "== fuzzing"
   scripts/run-fuzz.sh || status=1
+fi
+
+if [ "${SETUP_SKIP_WINDOWS:-0}" != 1 ]; then
+  echo "== Windows build and tests under Wine"
+  scripts/test-win.sh || status=1
 fi
 
 exit $status

@@ -63,7 +63,7 @@ expect_contains '{"event":"error","caption":"setup-console","text":"Chyba na rad
 if python3 -c 'import json,sys; [json.loads(l) for l in sys.stdin]' <<<"$OUT"; then pass; else fail "every --json line is JSON" "$OUT"; fi
 
 # A NUL byte ends the script; a lone CR ends a line.
-G=$(new_addon nul)
+G=$(new_addon nul-byte)  # not "nul": a device name on Windows
 printf '[Init]\rSET _TITLE a\nSET _INFO b\x00\nERROR never\n' > "$G/Rules.txt"
 run_console "$G"
 expect_status 0 "NUL ends the text"

@@ -13,24 +13,33 @@ wait_for() {
 # A program under a folder with blanks writes its folder and arguments.
 A=$(new_addon program)
 mkdir -p "$A/Moje nástroje"
-cat > "$A/Moje nástroje/record args.sh" <<'SH'
+if on_windows; then
+  # A Windows program built with the tests does the same.
+  PROGRAM="record args.exe"
+  cp "$SETUP_BIN_DIR/record_args.exe" "$A/Moje nástroje/$PROGRAM"
+  STARTED_IN=$(wine_tool winepath -w "$A" | tr -d '\r')
+else
+  PROGRAM="record args.sh"
+  cat > "$A/Moje nástroje/$PROGRAM" <<'SH'
 #!/bin/sh
 exec >/dev/null 2>&1
 { pwd; for a in "$@"; do printf '[%s]\n' "$a"; done; } > args.tmp.$$ && mv args.tmp.$$ args.txt
 SH
-chmod +x "$A/Moje nástroje/record args.sh"
-write_rules "$A" <<'RULES'
+  chmod +x "$A/Moje nástroje/$PROGRAM"
+  STARTED_IN=$A
+fi
+sed "s/@PROGRAM@/$PROGRAM/" <<'RULES' | write_rules "$A"
 [Init]
 SET Name Jan Novák
 SET _CMD_PARAMS -silent "C:\Program Files\Hra" "${Name}" "say \"hi\"" a\\b
-EXEC Moje nástroje\record args.sh
+EXEC Moje nástroje\@PROGRAM@
 MESSAGE started
 RULES
 run_console "$A"
 expect_status 0 "program started"
 expect_contains "message [setup-console]: started" "script goes on"
 if wait_for "$A/args.txt"; then
-  expect_eq "$(cat "$A/args.txt")" "$A
+  expect_eq "$(tr -d '\r' < "$A/args.txt")" "$STARTED_IN
 [-silent]
 [C:\\Program Files\\Hra]
 [Jan Novák]
@@ -50,7 +59,13 @@ printf '[Init]\r\nEXEC Neni tu\\setup.exe\r\n' > "$B/Rules.txt"
 run_console "$B"
 expect_contains "Chyba na radku 2 - Cesta nenalezena (Neni tu\\setup.exe)" "missing folder"
 
-# Documents open with xdg-open (a stand-in first on PATH); its failure is a missing association.
+# Documents open with xdg-open (a stand-in first on PATH); its failure is a
+# missing association. Windows opens them with the program associated to
+# them, and starts its programs itself.
+if skip_on_windows "xdg-open and Wine are the Linux build's openers"; then
+  finish
+  exit
+fi
 C=$(new_addon document)
 echo hello > "$C/readme.txt"
 mkdir -p "$WORK/bin"

@@ -32,3 +32,17 @@ finish() {
   echo "$PASSED passed, $FAILED failed"
   [ "$FAILED" -eq 0 ]
 }
+
+# The Windows build runs under Wine (SETUP_PLATFORM=windows, set by the build).
+SETUP_PLATFORM=${SETUP_PLATFORM:-posix}
+on_windows() { [ "$SETUP_PLATFORM" = windows ]; }
+# skip_on_windows REASON: true (and says why) where a check is of Linux behaviour only.
+skip_on_windows() { if on_windows; then echo "skipped on Windows: $1"; return 0; fi; return 1; }
+# wine_tool PROGRAM ARGS...: one of Wine's own programs (reg, winepath), in the tests' prefix.
+wine_tool() { WINEDEBUG=-all "$SETUP_BIN_DIR/wine-tool" "$@"; }
+# reg_export KEY: the key as Windows' registry editor exports it, UTF-8 with LF.
+reg_export() {
+  local file="$WORK/export-$RANDOM.reg"
+  wine_tool reg export "$1" "$(wine_tool winepath -w "$file" | tr -d '\r')" /y >/dev/null 2>&1 || return 1
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
+}

@@ -25,6 +25,14 @@
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "os/win32/WideText.h"
+#endif
+
 namespace {
 
 const char kUsage[] =
@@ -124,9 +132,9 @@ int UndoFromCommandLine(TSystemServices& services, const std::string& journal, b
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The runner itself; args are the command line in UTF-8, args[0] the program.
+int RunConsole(const std::vector<std::string>& args) {
+  const int argc = static_cast<int>(args.size());
   bool json = false;
   std::deque<std::string> answers;
   std::vector<std::string> clicks;
@@ -134,8 +142,8 @@ int main(int argc, char** argv) {
   const char* undoJournal = nullptr;
   bool force = false;
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    std::string arg = args[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? args[++i].c_str() : nullptr; };
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -158,7 +166,7 @@ int main(int argc, char** argv) {
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
       return CommandLineError("unknown option " + arg);
     } else {
-      if (arg == "--" && i + 1 < argc) arg = argv[++i];
+      if (arg == "--" && i + 1 < argc) arg = args[++i];
       positional.push_back(codepage::Utf8ToCp1250(arg));
     }
   }
@@ -169,7 +177,7 @@ int main(int argc, char** argv) {
   TConsoleOutput output(stdout, json);
   if (undoJournal) return UndoFromCommandLine(services, undoJournal, force, output);
   TConsoleDesktop desktop(output, std::move(answers));
-  std::string title = ApplicationTitleFromProgram(argv[0]);
+  std::string title = ApplicationTitleFromProgram(args.empty() ? std::string() : args[0]);
   int status = 0;
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
@@ -204,3 +212,27 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Arguments come as wide characters, so every name survives whatever the
+// system's code page; the output is UTF-8 whether it goes to a pipe (bytes
+// exactly as on Linux, no CR added) or to a console (switched to UTF-8 while
+// the runner runs).
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(win32::Utf8FromWide(argv[i]));
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  UINT oldCodePage = ::GetConsoleOutputCP();
+  bool console = oldCodePage != 0 && ::SetConsoleOutputCP(CP_UTF8);
+  int status = RunConsole(args);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (console) ::SetConsoleOutputCP(oldCodePage);
+  return status;
+}
+#else
+int main(int argc, char** argv) { return RunConsole(std::vector<std::string>(argv, argv + argc)); }
+#endif

@@ -37,6 +37,12 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 std::string IOErrorText(int code);
 
 // printf-style formatting for the system's message texts.
+// On Windows the printf behind it is mingw's conforming one (%zu, %lld), not
+// the system's, so the check follows the GNU rules there too.
+#if defined(__MINGW32__)
+std::string Format(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 }  // namespace text

@@ -420,6 +420,11 @@ TEST_F(TlkConvertTest, SourceChangedDuringTheWriteFailsAsAReadAndKeepsTheTarget)
   };
   WriteFile("out.tlk", "old target");
   for (const auto& cut : cuts) {
+#ifdef _WIN32
+    // Windows refuses to shorten a file while it is mapped: no cut can happen.
+    (void)cut;
+    continue;
+#endif
     WriteFile("source.tlk", tlktest::BuildTable(source));
     EXPECT_EQ(SaveError([&](TTlkCreator& k) {
                 k.OpenSource("source.tlk");

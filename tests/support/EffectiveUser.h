@@ -1,8 +1,15 @@
 #pragma once
 // Runs part of a test as the unprivileged user "nobody", so that file
 // permissions bind also when the tests run as root. The test's folder must be
-// open to that user.
+// open to that user. On Windows no such switch exists: Bound() is false and
+// the tests that need it skip.
 
+#ifdef _WIN32
+class TAsNobody {
+ public:
+  bool Bound() const { return false; }
+};
+#else
 #include <unistd.h>
 
 class TAsNobody {
@@ -23,3 +30,4 @@ class TAsNobody {
   static constexpr uid_t kNobody = 65534;
   bool switched_ = false;
 };
+#endif

@@ -3,10 +3,9 @@
 // the end the previous current folder comes back and the folder goes with
 // everything in it. Every test that touches files works in one.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,11 +13,21 @@
 
 class TTempFolder {
  public:
-  // A folder under base (a second file system, say).
-  explicit TTempFolder(const std::string& base = "/tmp") {
-    std::string pattern = base + "/setup-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder in " + base);
-    path_ = pattern;
+  // A folder under base (a second file system, say); by default under the
+  // system's temporary folder (/tmp on Linux, %TEMP% on Windows).
+  explicit TTempFolder(const std::string& base = "") {
+    std::filesystem::path root = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    // A new name each time: the folder is made only where none was (as mkdtemp does).
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; path_.empty(); ++attempt) {
+      if (attempt == 100) throw std::runtime_error("cannot create a folder in " + root.string());
+      std::string name = "setup-test-";
+      for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+      std::error_code error;
+      if (std::filesystem::create_directory(root / name, error)) path_ = root / name;
+    }
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }

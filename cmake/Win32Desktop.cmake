@@ -1,0 +1,36 @@
+# The windowed installer `setup.exe` on Win32, and its tests under Wine.
+# Included by CMakeLists.txt in the Windows build, after cmake/Windows.cmake.
+
+enable_language(RC)
+
+# The view: src/desktop/win32. Only what Windows ships: the window and its
+# drawing (user32, gdi32, msimg32 for blending icons), the open-file dialog
+# (comdlg32) and the look of the standard controls (comctl32).
+file(GLOB WIN32_DESKTOP_SOURCES CONFIGURE_DEPENDS src/desktop/win32/*.cpp)
+list(FILTER WIN32_DESKTOP_SOURCES EXCLUDE REGEX "_test\\.cpp$")
+add_library(setup_win32_desktop STATIC ${WIN32_DESKTOP_SOURCES})
+target_link_libraries(setup_win32_desktop PUBLIC setup_core user32 gdi32 msimg32 comdlg32 comctl32)
+
+# A GUI program (no console window) with wide-character arguments; the
+# resources hold the manifest, the icon and the version information.
+add_executable(setup WIN32 src/app/SetupWinMain.cpp resources/win32/setup.rc)
+target_link_libraries(setup PRIVATE setup_win32_desktop)
+target_link_options(setup PRIVATE -municode)
+set_source_files_properties(resources/win32/setup.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/resources/win32/setup.manifest;${CMAKE_SOURCE_DIR}/resources/win32/setup.ico")
+
+# Tests of setup.exe; called once the tests are enabled.
+function(add_win32_desktop_tests)
+  # Its imports, checked like the other programs'.
+  find_program(SETUP_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump objdump REQUIRED)
+  add_test(NAME win_imports_setup COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_imports.sh ${SETUP_OBJDUMP}
+    $<TARGET_FILE:setup>)
+
+  # Screen tests: setup.exe under Wine on a virtual X server, one at a time
+  # (they share a Wine prefix of their own).
+  foreach(name wine_gui_window wine_gui_demo)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${name}.sh)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_gui TIMEOUT 300 ENVIRONMENT
+      "SETUP_BIN_DIR=${CMAKE_BINARY_DIR};SETUP_SOURCE_DIR=${CMAKE_SOURCE_DIR};SETUP_WINEPREFIX=${SETUP_WINEPREFIX};SETUP_WINE_ARCH=${CMAKE_SYSTEM_PROCESSOR}")
+  endforeach()
+endfunction()

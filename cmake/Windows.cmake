@@ -1,0 +1,39 @@
+# Settings of the Windows build (cross-built with mingw-w64, see
+# scripts/build-win.sh). Included before any target is made.
+
+# Wide-character Win32 functions throughout; Windows 7 is the oldest target.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+# The C run-time's own printf family knows neither %zu nor %lld on older
+# Windows; mingw's conforming one is linked in instead. localtime_r as on POSIX.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+
+# Static programs: no mingw run-time DLL (libstdc++, libgcc, winpthread)
+# travels with them; they import only what Windows ships.
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+
+# CTest runs the Windows programs through Wine, in the prefix that
+# scripts/test-win.sh creates and keeps a wineserver running in.
+set(SETUP_WINEPREFIX "${CMAKE_BINARY_DIR}/../wineprefix" CACHE PATH "Wine prefix the tests run in")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_SYSTEM_PROCESSOR} ${SETUP_WINEPREFIX})
+
+# A command that runs setup-console.exe under Wine, for the end-to-end tests.
+set(SETUP_CONSOLE_RUNNER ${CMAKE_BINARY_DIR}/setup-console-wine)
+file(WRITE ${SETUP_CONSOLE_RUNNER}
+  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' '${CMAKE_BINARY_DIR}/setup-console.exe' \"$@\"\n")
+file(CHMOD ${SETUP_CONSOLE_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Wine's own programs (reg, winepath) in the same prefix, for the tests' checks.
+file(WRITE ${CMAKE_BINARY_DIR}/wine-tool
+  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' \"$@\"\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/wine-tool PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Tests of the Windows build itself; called after the programs are defined.
+function(add_windows_tests)
+  # The launch tests start this program.
+  add_executable(record_args ${CMAKE_SOURCE_DIR}/tests/support/win/record_args.c)
+  target_link_options(record_args PRIVATE -municode)
+
+  find_program(SETUP_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump objdump REQUIRED)
+  add_test(NAME win_imports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_imports.sh ${SETUP_OBJDUMP}
+    $<TARGET_FILE:setup-console> $<TARGET_FILE:unit_tests> $<TARGET_FILE:record_args>)
+endfunction()

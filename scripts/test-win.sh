@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (scripts/build-win.sh) and runs their tests
+# under Wine: the unit tests and the end-to-end suite against
+# setup-console.exe. The 64-bit build is always tested; the 32-bit one only
+# where this machine can run 32-bit code (a probe decides, and the output
+# says which builds were tested).
+#   scripts/test-win.sh [--no-build] [CTEST-ARGS...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_WIN=${BUILD_WIN:-$PWD/build-win}
+export BUILD_WIN
+build=1
+if [ "${1:-}" = "--no-build" ]; then
+  build=0
+  shift
+fi
+[ $build -eq 0 ] || scripts/build-win.sh x86_64 i686
+BUILD_WIN=$(cd "$BUILD_WIN" && pwd)
+
+export WINEPREFIX=$BUILD_WIN/wineprefix WINEDEBUG=-all DISPLAY=
+# Wine's own add-ons (Mono, Gecko) are not wanted and would be asked for.
+export WINEDLLOVERRIDES=mscoree,mshtml=
+WINESERVER=/usr/lib/wine/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== creating the Wine prefix $WINEPREFIX"
+  timeout 300 scripts/wine-run.sh x86_64 "$WINEPREFIX" wineboot --init >/dev/null 2>&1 || true
+  timeout 120 "$WINESERVER" -w || true
+fi
+# One server for the whole suite: every program starts faster with it.
+"$WINESERVER" -p -f &
+server_pid=$!
+stop_server() {
+  WINEPREFIX=$WINEPREFIX "$WINESERVER" -k 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+}
+trap stop_server EXIT
+
+# Can this machine run the 32-bit build? Its test program must start.
+tested=(x86_64)
+probe_dir=$(mktemp -d)
+if [ -x /usr/lib/wine/wine ] &&
+    (cd "$probe_dir" && timeout 60 "$OLDPWD/scripts/wine-run.sh" i686 "$WINEPREFIX" \
+      "$BUILD_WIN/i686/record_args.exe" probe >/dev/null 2>&1) &&
+    grep -qx '\[probe\]' "$probe_dir/args.txt" 2>/dev/null; then
+  tested+=(i686)
+else
+  echo "== this machine runs no 32-bit Windows programs: the i686 build is built, not tested"
+fi
+rm -rf "$probe_dir"
+
+status=0
+for arch in "${tested[@]}"; do
+  echo "== tests of the $arch Windows build under Wine"
+  ctest --test-dir "$BUILD_WIN/$arch" -j2 --output-on-failure "$@" || status=1
+done
+echo "== Windows builds tested under Wine: ${tested[*]}"
+exit $status

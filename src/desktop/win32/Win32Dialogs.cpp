@@ -1,0 +1,61 @@
+#include "desktop/win32/Win32Dialogs.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "desktop/win32/ScreenText.h"
+
+namespace win32ui {
+
+void RunMessageBox(HWND owner, const std::string& caption, const std::string& text, TMessageIcon icon) {
+  UINT style = MB_OK | MB_SETFOREGROUND | (icon == TMessageIcon::Stop ? MB_ICONSTOP : 0u);
+  // Without a window of its own the box still keeps the program's other windows waiting.
+  if (!owner) style |= MB_TASKMODAL;
+  ::MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), style);
+}
+
+std::wstring OpenFileFilter(const std::string& filter) {
+  std::vector<std::wstring> parts;
+  size_t start = 0;
+  while (start <= filter.size()) {
+    size_t bar = filter.find('|', start);
+    if (bar == std::string::npos) bar = filter.size();
+    parts.push_back(Widen(filter.substr(start, bar - start)));
+    start = bar + 1;
+  }
+  std::wstring result;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i + 1].empty()) continue;  // a pattern list is what makes an entry
+    result += parts[i];
+    result += L'\0';
+    result += parts[i + 1];
+    result += L'\0';
+  }
+  if (!result.empty()) result += L'\0';
+  return result;
+}
+
+bool RunOpenFileDialog(HWND owner, const std::string& initialDir, const std::string& filter, std::string& chosen) {
+  const std::wstring filterText = OpenFileFilter(filter);
+  std::wstring folder = Widen(initialDir);
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  std::vector<wchar_t> name(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filterText.empty() ? nullptr : filterText.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  // A name that does not exist is accepted, as a script may ask for a file
+  // it will create; the dialog never moves the program's current directory.
+  dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (!::GetOpenFileNameW(&dialog)) return false;
+  chosen = Narrow(name.data());
+  return true;
+}
+
+}  // namespace win32ui

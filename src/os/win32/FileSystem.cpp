@@ -1,0 +1,125 @@
+// Files and folders on Windows: the system itself ignores letter case,
+// accepts "\" and "/", drops the blanks and dots that end a name and matches
+// wildcards, so script names go to it as they are, only widened to UTF-16.
+
+#include "os/FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/ScriptError.h"
+#include "base/Text.h"
+#include "os/win32/Handle.h"
+#include "os/win32/WideText.h"
+
+namespace fsys {
+
+namespace {
+
+bool IsDirectoryAttr(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view ansiPath) { return win32::Utf8FromWide(win32::WidePath(ansiPath)); }
+
+bool DirectoryExists(std::string_view ansiPath) {
+  if (ansiPath.empty()) return false;
+  return IsDirectoryAttr(::GetFileAttributesW(win32::WidePath(ansiPath).c_str()));
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") pattern = "*";
+  // Iterative glob with backtracking on the last "*".
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || text::UpperCp1250Char(pattern[p]) == text::UpperCp1250Char(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
+  std::vector<FoundEntry> found;
+  if (ansiPattern.empty()) return found;
+  char last = ansiPattern.back();
+  if (last == '\\' || last == '/') return found;
+  WIN32_FIND_DATAW data;
+  // The system's own matching: letter case ignored, "*.*" is every name.
+  win32::TFindHandle find(::FindFirstFileExW(win32::WidePath(ansiPattern).c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, 0));
+  if (!find.valid()) return found;
+  std::vector<std::pair<std::wstring, bool>> names;
+  do {
+    names.emplace_back(data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (::FindNextFileW(find.get(), &data));
+  // "." and ".." first, then the rest in the order of their characters, as
+  // on every file system (the system gives them in its own order).
+  auto rank = [](const std::wstring& n) { return n == L"." ? 0 : n == L".." ? 1 : 2; };
+  std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) {
+    int ra = rank(a.first), rb = rank(b.first);
+    return ra != rb ? ra < rb : a.first < b.first;
+  });
+  for (const auto& [name, isDirectory] : names) found.push_back({win32::Narrow(name), isDirectory});
+  return found;
+}
+
+bool FileExists(std::string_view ansiPath) {
+  std::vector<FoundEntry> entries = FindEntries(ansiPath);
+  return !entries.empty() && !entries.front().isDirectory;
+}
+
+int SetCurrentDir(std::string_view ansiPath) {
+  if (ansiPath.empty()) return kErrorFileNotFound;
+  if (::SetCurrentDirectoryW(win32::WidePath(ansiPath).c_str())) return 0;
+  return win32::IoErrorCode(::GetLastError());
+}
+
+int MakeFolder(std::string_view ansiPath) {
+  if (ansiPath.empty()) return kErrorPathNotFound;
+  if (::CreateDirectoryW(win32::WidePath(ansiPath).c_str(), nullptr)) return 0;
+  return win32::IoErrorCode(::GetLastError());
+}
+
+bool RemoveFolder(std::string_view ansiPath) {
+  return !ansiPath.empty() && ::RemoveDirectoryW(win32::WidePath(ansiPath).c_str());
+}
+
+bool RemoveFile(std::string_view ansiPath) {
+  return !ansiPath.empty() && ::DeleteFileW(win32::WidePath(ansiPath).c_str());
+}
+
+std::string ReadWholeFile(std::string_view ansiPath) {
+  std::unique_ptr<TInputFile> file = TInputFile::Open(ansiPath);
+  if (!file) throw ScriptError("Cannot open file " + std::string(ansiPath));
+  // Read at its known size in one piece; a file that grows meanwhile is
+  // read on to its end, one that shrinks gives what it still holds.
+  std::string data(static_cast<size_t>(std::max<int64_t>(file->Size(), 0)), '\0');
+  int64_t got = file->ReadAt(0, data.data(), data.size());
+  if (got < 0) throw ScriptError("Stream read error");
+  data.resize(static_cast<size_t>(got));
+  char buf[65536];
+  for (int64_t offset = got;; offset += got) {
+    got = file->ReadAt(offset, buf, sizeof buf);
+    if (got < 0) throw ScriptError("Stream read error");
+    if (got == 0) break;
+    data.append(buf, static_cast<size_t>(got));
+  }
+  return data;
+}
+
+}  // namespace fsys

@@ -1,0 +1,225 @@
+#include "os/JournalFiles.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "os/FileSystem.h"
+#include "os/win32/Handle.h"
+#include "os/win32/WideText.h"
+
+// Native names on Windows are the UTF-8 form of the wide names; every call
+// below turns them back into UTF-16 for the wide-character functions.
+
+namespace fsys {
+
+namespace {
+
+std::wstring Wide(const std::string& native) { return win32::WideFromUtf8(native); }
+
+// FILETIME counts 100 ns steps from 1601-01-01; the journal counts
+// nanoseconds from 1970-01-01.
+constexpr int64_t kEpochDifference100ns = 116444736000000000LL;
+
+int64_t NsFromFileTime(const FILETIME& t) {
+  int64_t ticks = (static_cast<int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  return (ticks - kEpochDifference100ns) * 100;
+}
+
+FILETIME FileTimeFromNs(int64_t ns) {
+  int64_t ticks = ns / 100 + kEpochDifference100ns;
+  FILETIME t;
+  t.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+  t.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
+  return t;
+}
+
+bool WriteAll(HANDLE file, std::string_view data) {
+  while (!data.empty()) {
+    DWORD chunk = data.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(data.size());
+    DWORD done = 0;
+    if (!::WriteFile(file, data.data(), chunk, &done, nullptr) || done == 0) return false;
+    data.remove_prefix(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+TFileStamp StampOf(const std::string& native) {
+  TFileStamp stamp;
+  // The entry itself: a symbolic link (reparse point) is opened, not followed.
+  win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) return stamp;
+  stamp.exists = true;
+  stamp.isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  stamp.isLink = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  stamp.size = (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.modifiedNs = NsFromFileTime(info.ftLastWriteTime);
+  stamp.volumeId = info.dwVolumeSerialNumber;
+  stamp.fileId = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return stamp;
+}
+
+std::string FullNativeName(const std::string& native) {
+  // GetFullPathNameW drops "." and "name\.." by the letter, as the journal wants.
+  std::wstring wide = Wide(native);
+  DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return native;
+  std::wstring full(size, L'\0');
+  DWORD got = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (got == 0 || got >= size) return native;
+  full.resize(got);
+  return win32::Utf8FromWide(full);
+}
+
+std::string WrittenFile(const std::string& native) {
+  TFileStamp stamp = StampOf(native);
+  if (!stamp.isLink) return native;
+  win32::THandle file(::CreateFileW(Wide(native).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return native;  // a dangling link: the name is what is known
+  DWORD size = ::GetFinalPathNameByHandleW(file.get(), nullptr, 0, FILE_NAME_NORMALIZED);
+  if (size == 0) return native;
+  std::wstring target(size, L'\0');
+  DWORD got = ::GetFinalPathNameByHandleW(file.get(), target.data(), size, FILE_NAME_NORMALIZED);
+  if (got == 0 || got >= size) return native;
+  target.resize(got);
+  if (target.rfind(L"\\\\?\\", 0) == 0) target.erase(0, 4);
+  return win32::Utf8FromWide(target);
+}
+
+std::string FullNativePath(std::string_view cp1250Path) { return FullNativeName(NativePath(cp1250Path)); }
+
+TKeepResult KeepContentAs(const std::string& native, const std::string& keptNative) {
+  std::wstring from = Wide(native), kept = Wide(keptNative);
+  if (::CreateHardLinkW(kept.c_str(), from.c_str(), nullptr)) return TKeepResult::kLinked;
+  DWORD error = ::GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return TKeepResult::kFailed;
+  // A file system without hard links (FAT, another volume) gets a copy.
+  return ::CopyFileW(from.c_str(), kept.c_str(), TRUE) ? TKeepResult::kCopied : TKeepResult::kFailed;
+}
+
+bool MoveReplacing(const std::string& fromNative, const std::string& toNative) {
+  return ::MoveFileExW(Wide(fromNative).c_str(), Wide(toNative).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool MoveIfFree(const std::string& fromNative, const std::string& toNative) {
+  return ::MoveFileExW(Wide(fromNative).c_str(), Wide(toNative).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool DeleteFileNative(const std::string& native) { return ::DeleteFileW(Wide(native).c_str()) != 0; }
+bool MakeFolderNative(const std::string& native) { return ::CreateDirectoryW(Wide(native).c_str(), nullptr) != 0; }
+bool RemoveEmptyFolderNative(const std::string& native) { return ::RemoveDirectoryW(Wide(native).c_str()) != 0; }
+
+bool FolderIsEmpty(const std::string& native) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW((Wide(native) + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  win32::TFindHandle closer(search);
+  do {
+    std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") return false;
+  } while (::FindNextFileW(search, &found));
+  return true;
+}
+
+void RemoveFlatFolder(const std::string& native) {
+  std::wstring folder = Wide(native);
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    win32::TFindHandle closer(search);
+    do {
+      std::wstring_view name = found.cFileName;
+      if (name != L"." && name != L"..") ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+bool SetModifiedNs(const std::string& native, int64_t modifiedNs) {
+  win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) return false;
+  FILETIME modified = FileTimeFromNs(modifiedNs);
+  return ::SetFileTime(file.get(), nullptr, nullptr, &modified) != 0;
+}
+
+bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content) {
+  win32::THandle file(::CreateFileW(Wide(native).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file.valid() || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > maxSize) return false;
+  content.resize(static_cast<size_t>(size.QuadPart));
+  size_t got = 0;
+  while (got < content.size()) {
+    DWORD want = content.size() - got > 0x40000000 ? 0x40000000 : static_cast<DWORD>(content.size() - got);
+    DWORD n = 0;
+    if (!::ReadFile(file.get(), content.data() + got, want, &n, nullptr)) return false;
+    if (n == 0) break;
+    got += n;
+  }
+  content.resize(got);
+  return true;
+}
+
+bool ReplaceNativeFile(const std::string& native, const std::string& content) {
+  std::wstring target = Wide(native);
+  size_t slash = target.find_last_of(L"\\/");
+  std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : target.substr(0, slash);
+  std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+  std::wstring temp;
+  HANDLE created = INVALID_HANDLE_VALUE;
+  // A free name beside the file; CREATE_NEW never takes another's.
+  for (unsigned attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = folder + L"\\." + name + L".new-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+    created = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  if (created == INVALID_HANDLE_VALUE) return false;
+  win32::THandle file(created);
+  bool ok = WriteAll(file.get(), content) && ::FlushFileBuffers(file.get());
+  ok = file.Close() && ok &&
+       ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) ::DeleteFileW(temp.c_str());
+  return ok;
+}
+
+std::string UtcTimeText() {
+  SYSTEMTIME now;
+  ::GetSystemTime(&now);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u UTC", now.wYear, now.wMonth, now.wDay, now.wHour,
+                now.wMinute, now.wSecond);
+  return text;
+}
+
+void KillProcessNow() {
+  ::TerminateProcess(::GetCurrentProcess(), 137);
+  std::_Exit(137);
+}
+
+std::unique_ptr<TAppendFile> TAppendFile::Open(const std::string& native) {
+  // FILE_APPEND_DATA alone: every write goes to the end, as O_APPEND does.
+  HANDLE file = ::CreateFileW(Wide(native).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  return std::unique_ptr<TAppendFile>(new TAppendFile(file));
+}
+
+TAppendFile::~TAppendFile() { ::CloseHandle(fd_); }
+
+bool TAppendFile::Append(std::string_view text) { return WriteAll(fd_, text); }
+
+bool TAppendFile::Sync() { return ::FlushFileBuffers(fd_) != 0; }
+
+}  // namespace fsys

@@ -1,0 +1,117 @@
+// The registry commands on the system's own registry, through the
+// wide-character functions: names and texts are Windows-1250 inside, UTF-16
+// in the registry, so they read the same from any other program.
+
+#include "os/Registry.h"
+
+#include <windows.h>
+
+#include "base/ScriptError.h"
+#include "os/win32/WideText.h"
+
+namespace {
+
+HKEY RootKey(TRegistryRoot root) {
+  switch (root) {
+    case TRegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case TRegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
+    case TRegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case TRegistryRoot::Users: return HKEY_USERS;
+    case TRegistryRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
+    case TRegistryRoot::DynData: return HKEY_DYN_DATA;
+  }
+  return HKEY_CURRENT_USER;
+}
+
+// One command's view of the registry: at most one key open at a time.
+class TWin32Registry : public TRegistry {
+ public:
+  ~TWin32Registry() override { CloseKey(); }
+
+  void SelectRoot(TRegistryRoot root) override {
+    CloseKey();
+    root_ = root;
+  }
+
+  void CloseKey() override {
+    if (ownsKey_) ::RegCloseKey(key_);
+    key_ = nullptr;
+    ownsKey_ = false;
+  }
+
+  bool OpenKeyReadOnly(const std::string& keyPath) override {
+    CloseKey();
+    HKEY root = RootKey(root_);
+    if (keyPath.empty()) {
+      key_ = root;
+      return true;
+    }
+    HKEY key;
+    if (::RegOpenKeyExW(root, win32::Widen(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    key_ = key;
+    ownsKey_ = true;
+    return true;
+  }
+
+  bool OpenKey(const std::string& keyPath) override {
+    CloseKey();
+    HKEY root = RootKey(root_);
+    if (keyPath.empty()) {
+      key_ = root;
+      return true;
+    }
+    // Keys missing along the path are made now, as the system opens for writing.
+    HKEY key;
+    if (::RegCreateKeyExW(root, win32::Widen(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    key_ = key;
+    ownsKey_ = true;
+    return true;
+  }
+
+  std::string ReadString(const std::string& valueName) override {
+    if (!key_) return "";
+    std::wstring name = win32::Widen(valueName);
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExW(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) return "";
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw ScriptError("Invalid data type for '" + valueName + "'");
+    // A value written meanwhile may have grown; ask again until it fits.
+    std::wstring data;
+    LSTATUS status;
+    do {
+      data.assign(size / sizeof(wchar_t) + 1, L'\0');
+      size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+      status = ::RegQueryValueExW(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    } while (status == ERROR_MORE_DATA);
+    if (status != ERROR_SUCCESS) return "";
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw ScriptError("Invalid data type for '" + valueName + "'");
+    data.resize(size / sizeof(wchar_t));
+    return win32::Narrow(data.substr(0, data.find(L'\0')));
+  }
+
+  void WriteString(const std::string& valueName, const std::string& value) override {
+    std::wstring data = win32::Widen(value);
+    if (!key_ || ::RegSetValueExW(key_, win32::Widen(valueName).c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(data.c_str()),
+                                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
+      throw ScriptError("Failed to set data for '" + valueName + "'");
+  }
+
+  bool DeleteKey(const std::string& keyPath) override {
+    std::wstring path = win32::Widen(keyPath);
+    // A trailing "\" names the same key; RegDeleteTree would take an empty name for the root.
+    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    if (path.empty()) return false;  // never the root itself
+    return ::RegDeleteTreeW(RootKey(root_), path.c_str()) == ERROR_SUCCESS;
+  }
+
+ private:
+  TRegistryRoot root_ = TRegistryRoot::CurrentUser;
+  HKEY key_ = nullptr;  // the open key; a root itself is never closed
+  bool ownsKey_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TRegistry> OpenSystemRegistry() { return std::make_unique<TWin32Registry>(); }
