@@ -5,6 +5,7 @@
 #include "engine/Startup.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "engine/TextEncoding.h"
 #include "platform/FileSystem.h"
 #include "window/GraphicButton.h"
 
@@ -38,11 +39,14 @@ void TMainForm::FormCreate(const std::vector<std::string>& args) {
     if (code != 0) throw ScriptError(text::IOErrorText(code));
   }
   Rules = std::make_unique<TStringList>();
+  std::string data;
   try {
-    *Rules = LoadLinesFromFile("Rules.txt");
+    data = fsys::ReadWholeFile("Rules.txt");
   } catch (const ScriptError&) {
     throw ScriptError("Nemohu na\xE8\xEDst pravidla pro instalaci (soubor Rules.txt)");
   }
+  // A script saved as UTF-8 or UTF-16 is converted whole before any line runs.
+  *Rules = SplitLines(DecodeTextFile(std::move(data), "Rules.txt").Text);
   Parser = std::make_unique<TCommandParser>(*Rules, *this);
   Parser->RunSection("Init");
   RefreshFromParams();
