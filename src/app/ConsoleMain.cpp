@@ -3,18 +3,27 @@
 // output, answers questions from the command line, and prints the window's
 // final state.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ProgramVersion.h"
+#include "check/ScriptChecker.h"
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
 #include "engine/Text.h"
 #include "platform/CodePage.h"
 #include "platform/ConsoleAskDialog.h"
+#include "platform/ConsoleCheckReport.h"
 #include "platform/ConsoleDesktop.h"
+#include "platform/ConsoleProgress.h"
+#include "platform/ConsoleTrace.h"
+#include "platform/FileSystem.h"
 #include "window/GraphicButton.h"
 #include "window/MainForm.h"
 
@@ -50,10 +59,22 @@ const char kUsage[] =
     "                    with exit status 2.\n"
     "  --click SECTION   after start-up, click the first image button that runs\n"
     "                    SECTION; repeatable, clicks happen in order\n"
+    "  --trace           before each script line runs, show its section, number,\n"
+    "                    text and (where it holds ${...}) its expanded text; show\n"
+    "                    a warning for each failure a command ignores (RM of a\n"
+    "                    missing file, a registry key that is not there, ...);\n"
+    "                    messages and errors name the line they came from\n"
+    "  --check           run nothing: check Rules.txt and the files it names\n"
+    "                    literally, and list each finding with file, line,\n"
+    "                    section, severity (error or warning) and text. --click\n"
+    "                    names sections to check for too. Exit status 0 when no\n"
+    "                    error was found (warnings alone), 1 with errors.\n"
+    "  --version         the program's version\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
-    "bad command line. QUIT ends the run with the status so far.\n";
+    "bad command line. QUIT ends the run with the status so far. On a terminal\n"
+    "(without --json) a progress line on standard error follows the progress bar.\n";
 
 int CommandLineError(const std::string& message) {
   std::fprintf(stderr, "setup-console: %s\n(see setup-console --help)\n", message.c_str());
@@ -90,10 +111,25 @@ void PrintState(TMainForm& form, TConsoleOutput& out) {
   out.Event("state", form.Caption, form.MainInfo.Caption, fields);
 }
 
+// --check: the add-on's folder is made current, as for a run, and nothing runs.
+int CheckAddonIn(const std::vector<std::string>& positional, const std::vector<std::string>& clicks, bool json) {
+  if (!positional.empty()) {
+    int code = fsys::SetCurrentDir(positional[0]);
+    if (code != 0)
+      return CommandLineError("cannot open the folder " + codepage::AnsiToUtf8(positional[0]) + ": " +
+                              codepage::AnsiToUtf8(text::IOErrorText(code)));
+  }
+  TCheckResult result = CheckAddon(clicks);
+  PrintCheckReport(result, json, stdout);
+  return result.HasErrors() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool json = false;
+  bool trace = false;
+  bool check = false;
   std::deque<std::string> answers;
   std::vector<std::string> clicks;
   std::vector<std::string> positional;
@@ -103,8 +139,15 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      std::printf("setup-console %s\n", kProgramVersion);
+      return 0;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--check") {
+      check = true;
     } else if (arg == "--answer" || arg == "--click") {
       const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
@@ -122,14 +165,25 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (check) return CheckAddonIn(positional, clicks, json);
+
   CreateProgramStores();
   TConsoleOutput output(stdout, json);
   TConsoleDesktop desktop(output, std::move(answers));
+  TConsoleTrace tracer(output);
+  if (trace) desktop.SetTrace(&tracer);
+  std::unique_ptr<TConsoleProgress> progress;
+  if (!json && isatty(fileno(stderr))) {
+    progress = std::make_unique<TConsoleProgress>(stderr);
+    output.SetProgress(progress.get());
+    desktop.SetProgress(progress.get());
+  }
   std::string title = ApplicationTitleFromProgram(argv[0]);
   int status = 0;
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
     TMainForm form(desktop, title);
+    if (trace) form.SetObserver(&tracer);
     bool running = form.HandleEvent([&] { form.FormCreate(positional); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
       TGraphicButton* target = nullptr;
@@ -143,6 +197,7 @@ int main(int argc, char** argv) {
         return CommandLineError("no image button runs the section " + codepage::AnsiToUtf8(clicks[c]));
       }
       // The pointer enters, the left button goes down and comes up over it.
+      tracer.Forget();
       running = form.HandleEvent([&] {
         target->ButtonMouseMove(false, 1, 1);
         target->ButtonMouseDown(TMouseButton::Left, 1, 1);

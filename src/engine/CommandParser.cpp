@@ -3,6 +3,7 @@
 #include "engine/ScriptError.h"
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ std::string TCommandParser::ExtractWord(std::string& Text, const std::string& De
 
 std::string TCommandParser::Expand(const std::string& Text) { return GlobalParams().ExpandParams(Text); }
 
+bool TCommandParser::IsCommandWord(const std::string& Word) {
+  std::string upper = text::UpperAscii(Word);
+  for (const CommandEntry& command : kCommands)
+    if (upper == command.word) return true;
+  return false;
+}
+
 void TCommandParser::RunSection(const std::string& Name) {
   int header = IndexOfText(Lines, "[" + Name + "]");
   if (header < 0) throw ScriptError("Sekce " + Name + " neexistuje");
@@ -86,13 +94,16 @@ void TCommandParser::RunSection(const std::string& Name) {
   if (depth_ >= kMaxSectionDepth)
     throw ScriptError(text::Format("Prilis mnoho vnorenych sekci (vice nez %d)", kMaxSectionDepth));
   DepthGuard guard(depth_);
+  TScriptObserver& observer = form_.Observer();
+  observer.SectionEntered(Name);
   for (size_t i = static_cast<size_t>(header) + 1; i < Lines.size(); ++i) {
     CurrentLine = static_cast<int>(i) + 1;
     const std::string& line = Lines[i];
     try {
       size_t first = 0;
       while (first < line.size() && text::IsBlankOrControl(line[first])) ++first;
-      if (first < line.size() && line[first] == '[') return;
+      if (first < line.size() && line[first] == '[') break;
+      observer.LineStarting(Name, CurrentLine, line);
       ExecuteCommand(line);
     } catch (const ScriptError& e) {
       throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + e.Message());
@@ -101,6 +112,7 @@ void TCommandParser::RunSection(const std::string& Name) {
       throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + e.what());
     }
   }
+  observer.SectionLeft(Name);
 }
 
 void TCommandParser::ExecuteCommand(const std::string& Line) {

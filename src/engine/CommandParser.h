@@ -19,6 +19,8 @@ class TCommandParser {
   static std::string ExtractWord(std::string& Text, const std::string& Delimiters);
   static std::string NextWord(std::string& Text) { return ExtractWord(Text, " "); }
   static std::string Expand(const std::string& Text);
+  // Whether the dispatch table knows this command word (any letter case).
+  static bool IsCommandWord(const std::string& Word);
 
   TMainForm& Form() { return form_; }
   int CurrentLine = 0;

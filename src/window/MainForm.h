@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ScriptObserver.h"
 #include "engine/StringList.h"
 #include "platform/Desktop.h"
 #include "window/Controls.h"
@@ -43,6 +44,9 @@ class TMainForm : public TFormBase {
   TGraphicButton& AddButton();
 
   TDesktop& Desktop() { return desktop_; }
+  // Who watches the run (a tracing tool); nobody unless set.
+  TScriptObserver& Observer() { return observer_ ? *observer_ : TScriptObserver::Nobody(); }
+  void SetObserver(TScriptObserver* observer) { observer_ = observer; }
   const std::string& ApplicationTitle() const { return applicationTitle_; }
 
   // ---- state the view draws
@@ -67,6 +71,7 @@ class TMainForm : public TFormBase {
  private:
   TDesktop& desktop_;
   std::string applicationTitle_;
+  TScriptObserver* observer_ = nullptr;
 };
 
 // The two derived folder rules of AskForFolder, apart for testing.
