@@ -2,6 +2,7 @@
 
 #include "engine/StringParams.h"
 #include "engine/Text.h"
+#include "platform/FileSystem.h"
 #include "tlk/PatchLoader.h"
 
 std::string ErrorDisplayText(const std::string& text) {
@@ -20,4 +21,11 @@ std::string ApplicationTitleFromProgram(const std::string& argv0) {
 void CreateProgramStores() {
   GlobalPatchLoader();
   GlobalParams();
+}
+
+std::vector<std::string> WindowedStartArguments(const std::vector<std::string>& args, const std::string& programFolder) {
+  // Only the first argument counts.
+  if (!args.empty()) return {args[0]};
+  if (programFolder.empty() || fsys::FileExists("Rules.txt")) return {};
+  return {programFolder};
 }
