@@ -130,6 +130,13 @@ expect_contains '"text":"REGSET: no key Software\\Nikdo' "registry miss"
 expect_contains '"text":"PATCH2TLK: patch entry 5 is beyond the table'"'"'s 2 entries, not written"' "patch entry beyond the table"
 expect_contains '"text":"Chyba na radku 11 - Chyba na radku 11 - konec.","section":"Dalsi","line":11}' "error names its line"
 expect_eq "$(grep -c '"event":"line"' <<<"$OUT")" 9 "one event per line run"
+# expect_block TEXT NAME: OUT holds TEXT, several lines in a row.
+expect_block() { if [[ "$OUT" == *"$1"* ]]; then pass; else fail "$2: output lacks" "$1"$'\n---\n'"$OUT"; fi; }
+SETUP_REGISTRY_FILE=$WORK/registry.reg run_console --trace "$T"
+expect_block "line [Init:3]: RM \${A}.txt
+    expanded: RM chybi.txt
+warning [ignored]: RM: there is no file chybi.txt
+    at: Init:3" "text trace names line, expansion and place"
 run_console --json "$T"
 expect_not_contains '"event":"line"' "no trace without --trace"
 expect_not_contains '"section"' "JSON events unchanged without --trace"
