@@ -26,8 +26,8 @@ std::string HeaderName(const std::string& line) {
 
 // A header the parser's look-up finds: "[Name]" and nothing more on the line.
 bool IsExactHeader(const std::string& line) {
-  return line.size() > 2 && line.front() == '[' && line.back() == ']' && line.find(']') == line.size() - 1 &&
-         !text::IsBlankOrControl(line[1]) && !text::IsBlankOrControl(line[line.size() - 2]);
+  return line.size() > 2 && line.front() == '[' && line.back() == ']' && !text::IsBlankOrControl(line[1]) &&
+         !text::IsBlankOrControl(line[line.size() - 2]);
 }
 
 std::string FirstWordUpper(const std::string& line) {
