@@ -1,6 +1,9 @@
 #include "engine/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/ScriptError.h"
@@ -12,6 +15,8 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 bool StartsWith(std::string_view data, std::string_view prefix) { return data.substr(0, prefix.size()) == prefix; }
 
@@ -45,27 +50,28 @@ bool NextUtf8(std::string_view data, size_t& i, char32_t& cp) {
   return true;
 }
 
-// The Windows-1250 byte of a character, looked up in the code page's own table.
+// The Windows-1250 byte of a character, looked up in the code page's own
+// table, sorted by character for a binary search.
 class TCp1250Encoder {
  public:
   TCp1250Encoder() {
-    for (int b = 0x80; b < 0x100; ++b) high_[b - 0x80] = codepage::ToCodePoint(static_cast<unsigned char>(b));
+    for (int b = 0x80; b < 0x100; ++b) high_[b - 0x80] = {codepage::ToCodePoint(static_cast<unsigned char>(b)), static_cast<char>(b)};
+    std::sort(high_.begin(), high_.end());
   }
   bool Encode(char32_t cp, char& out) const {
     if (cp < 0x80) {
       out = static_cast<char>(cp);
       return true;
     }
-    for (size_t k = 0; k < high_.size(); ++k)
-      if (high_[k] == cp) {
-        out = static_cast<char>(0x80 + k);
-        return true;
-      }
-    return false;
+    auto it = std::lower_bound(high_.begin(), high_.end(), std::pair<char32_t, char>(cp, '\0'),
+                               [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (it == high_.end() || it->first != cp) return false;
+    out = it->second;
+    return true;
   }
 
  private:
-  std::array<char32_t, 128> high_{};
+  std::array<std::pair<char32_t, char>, 128> high_{};
 };
 
 const TCp1250Encoder& Encoder() {
@@ -154,6 +160,12 @@ TTextEncoding DetectEncoding(std::string_view data) {
   bool holdsCp1250Letter = false;
   size_t i = 0;
   while (i < data.size()) {
+    // Most of a text is ASCII: it is passed over eight bytes at a time.
+    uint64_t eight;
+    if (i + sizeof eight <= data.size() && (std::memcpy(&eight, data.data() + i, sizeof eight), eight & kHighBits) == 0) {
+      i += sizeof eight;
+      continue;
+    }
     char32_t cp;
     if (!NextUtf8(data, i, cp)) return TTextEncoding::Cp1250;
     char byte;
