@@ -15,7 +15,8 @@ cd "$src"
 layer_rank() {
   case $1 in
     base) echo 1 ;; os) echo 2 ;; picture) echo 3 ;; engine) echo 4 ;; tlk) echo 5 ;;
-    ui) echo 6 ;; commands) echo 7 ;; desktop) echo 8 ;; app) echo 9 ;; *) echo 0 ;;
+    ui) echo 6 ;; commands) echo 7 ;; check) echo 8 ;; desktop) echo 9 ;; app) echo 10 ;;
+    *) echo 0 ;;
   esac
 }
 

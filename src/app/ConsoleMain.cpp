@@ -3,6 +3,8 @@
 // output, answers questions from the command line, and prints the window's
 // final state.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -11,13 +13,19 @@
 #include <vector>
 
 #include "app/ProgramStores.h"
+#include "app/ProgramVersion.h"
 #include "base/CodePage.h"
 #include "base/Text.h"
+#include "check/ScriptChecker.h"
 #include "commands/ScriptCommands.h"
 #include "desktop/console/ConsoleAskDialog.h"
+#include "desktop/console/ConsoleCheckReport.h"
 #include "desktop/console/ConsoleDesktop.h"
+#include "desktop/console/ConsoleProgress.h"
+#include "desktop/console/ConsoleTrace.h"
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
+#include "os/FileSystem.h"
 #include "os/SystemServices.h"
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
@@ -54,10 +62,22 @@ const char kUsage[] =
     "                    with exit status 2.\n"
     "  --click SECTION   after start-up, click the first image button that runs\n"
     "                    SECTION; repeatable, clicks happen in order\n"
+    "  --trace           before each script line runs, show its section, number,\n"
+    "                    text and (where it holds ${...}) its expanded text; show\n"
+    "                    a warning for each failure a command ignores (RM of a\n"
+    "                    missing file, a registry key that is not there, ...);\n"
+    "                    messages and errors name the line they came from\n"
+    "  --check           run nothing: check Rules.txt and the files it names\n"
+    "                    literally, and list each finding with file, line,\n"
+    "                    section, severity (error or warning) and text. --click\n"
+    "                    names sections to check for too. Exit status 0 when no\n"
+    "                    error was found (warnings alone), 1 with errors.\n"
+    "  --version         the program's version\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
-    "bad command line. QUIT ends the run with the status so far.\n";
+    "bad command line. QUIT ends the run with the status so far. On a terminal\n"
+    "(without --json) a progress line on standard error follows the progress bar.\n";
 
 int CommandLineError(const std::string& message) {
   std::fprintf(stderr, "setup-console: %s\n(see setup-console --help)\n", message.c_str());
@@ -94,10 +114,25 @@ void PrintState(TMainForm& form, TConsoleOutput& out) {
   out.Event("state", form.Caption, form.MainInfo.Caption, fields);
 }
 
+// --check: the add-on's folder is made current, as for a run, and nothing runs.
+int CheckAddonIn(const std::vector<std::string>& positional, const std::vector<std::string>& clicks, bool json) {
+  if (!positional.empty()) {
+    int code = fsys::SetCurrentDir(positional[0]);
+    if (code != 0)
+      return CommandLineError("cannot open the folder " + codepage::Cp1250ToUtf8(positional[0]) + ": " +
+                              codepage::Cp1250ToUtf8(text::IOErrorText(code)));
+  }
+  TCheckResult result = CheckAddon(clicks);
+  PrintCheckReport(result, json, stdout);
+  return result.HasErrors() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool json = false;
+  bool trace = false;
+  bool check = false;
   std::deque<std::string> answers;
   std::vector<std::string> clicks;
   std::vector<std::string> positional;
@@ -107,8 +142,15 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      std::printf("setup-console %s\n", kProgramVersion);
+      return 0;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--check") {
+      check = true;
     } else if (arg == "--answer" || arg == "--click") {
       const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
@@ -126,15 +168,26 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (check) return CheckAddonIn(positional, clicks, json);
+
   CreateProgramStores();
   TRealSystemServices services;
   TConsoleOutput output(stdout, json);
   TConsoleDesktop desktop(output, std::move(answers));
+  TConsoleTrace tracer(output);
+  if (trace) desktop.SetTrace(&tracer);
+  std::unique_ptr<TConsoleProgress> progress;
+  if (!json && isatty(fileno(stderr))) {
+    progress = std::make_unique<TConsoleProgress>(stderr);
+    output.SetProgress(progress.get());
+    desktop.SetProgress(progress.get());
+  }
   std::string title = ApplicationTitleFromProgram(argv[0]);
   int status = 0;
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
     TMainForm form(desktop, title);
+    if (trace) form.SetObserver(&tracer);
     bool running =
         form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form, services)); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
@@ -149,6 +202,7 @@ int main(int argc, char** argv) {
         return CommandLineError("no image button runs the section " + codepage::Cp1250ToUtf8(clicks[c]));
       }
       // The pointer enters, the left button goes down and comes up over it.
+      tracer.Forget();
       running = form.HandleEvent([&] {
         target->ButtonMouseMove(false, 1, 1);
         target->ButtonMouseDown(TMouseButton::Left, 1, 1);

@@ -12,6 +12,7 @@
 #include "engine/StringParams.h"
 #include "os/Registry.h"
 #include "os/SystemServices.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -70,9 +71,13 @@ void TScriptCommands::CmdRegSet(const std::string& Rest) {
   registry->SelectRoot(RootByName(rootName));
   TValuePlace place = SplitValuePath(path);
   std::string value;
-  if (registry->OpenKeyReadOnly(place.keyPath)) value = registry->ReadString(place.valueName);
-  if (value.empty())
+  bool opened = registry->OpenKeyReadOnly(place.keyPath);
+  if (opened) value = registry->ReadString(place.valueName);
+  if (value.empty()) {
+    Form().Observer().FailureIgnored("REGSET: " + (opened ? "no value " + place.valueName + " in key " : "no key ") +
+                                     place.keyPath + ", " + name + " is emptied unless it holds text");
     ApplyEmptyRule(name);
+  }
   else
     GlobalParams().SetParam(name, value);
 }
@@ -91,7 +96,10 @@ void TScriptCommands::CmdRegWrite(const std::string& Rest) {
     throw ScriptError("Failed to set data for '" + place.valueName +
                       text::Format("': the key path is more than %d keys deep", kMaxRegistryKeyDepth));
   // A key that can be neither opened nor created gets nothing, silently.
-  if (registry->OpenKey(place.keyPath)) registry->WriteString(place.valueName, value);
+  if (registry->OpenKey(place.keyPath))
+    registry->WriteString(place.valueName, value);
+  else
+    Form().Observer().FailureIgnored("REGWRITE: key " + place.keyPath + " can be neither opened nor created, nothing written");
 }
 
 void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
@@ -102,5 +110,8 @@ void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
   std::string keyPath = KeyPathOf(path);
   // Only keys below the root are deleted; an empty key path does nothing.
   // Whether the deletion happened is not looked at.
-  if (!keyPath.empty()) registry->DeleteKey(keyPath);
+  if (keyPath.empty())
+    Form().Observer().FailureIgnored("REGDELETEKEY: no key below the root " + rootName + ", nothing deleted");
+  else if (!registry->DeleteKey(keyPath))
+    Form().Observer().FailureIgnored("REGDELETEKEY: key " + keyPath + " could not be deleted");
 }

@@ -1,5 +1,7 @@
 #include "commands/ScriptCommands.h"
 
+#include "base/Text.h"
+
 struct TScriptCommands::TEntry {
   const char* word;
   void (TScriptCommands::*handler)(const std::string&);
@@ -54,6 +56,13 @@ class TCurrentParser {
 };
 
 }  // namespace
+
+bool TScriptCommands::IsCommandWord(const std::string& word) {
+  std::string upper = text::UpperAscii(word);
+  for (const TEntry& command : kCommands)
+    if (upper == command.word) return true;
+  return false;
+}
 
 bool TScriptCommands::Run(TCommandParser& parser, const std::string& word, const std::string& rest) {
   for (const TEntry& command : kCommands) {

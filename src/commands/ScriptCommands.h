@@ -18,6 +18,8 @@ class TScriptCommands : public TCommandSet {
   TScriptCommands(TMainForm& form, TSystemServices& services) : form_(form), services_(services) {}
 
   bool Run(TCommandParser& parser, const std::string& word, const std::string& rest) override;
+  // Whether the dispatch table knows this command word (any letter case).
+  static bool IsCommandWord(const std::string& word);
 
  private:
   struct TEntry;
