@@ -46,7 +46,8 @@ class TMainForm : public TFormBase {
   TGraphicButton& AddButton();
 
   TDesktop& Desktop() { return desktop_; }
-  // Who watches the run (a tracing tool); nobody unless set.
+  // Who watches the run (a tracing tool); nobody unless set. Set it before
+  // FormCreate: the parser FormCreate makes takes the observer of that moment.
   TScriptObserver& Observer() { return observer_ ? *observer_ : TScriptObserver::Nobody(); }
   void SetObserver(TScriptObserver* observer) { observer_ = observer; }
   const std::string& ApplicationTitle() const { return applicationTitle_; }
