@@ -15,7 +15,8 @@ cd "$src"
 layer_rank() {
   case $1 in
     base) echo 1 ;; os) echo 2 ;; picture) echo 3 ;; engine) echo 4 ;; journal) echo 5 ;;
-    tlk) echo 6 ;; ui) echo 7 ;; commands) echo 8 ;; desktop | tlktool) echo 9 ;; app) echo 10 ;; *) echo 0 ;;
+    tlk) echo 6 ;; ui) echo 7 ;; commands) echo 8 ;; check) echo 9 ;; desktop | tlktool) echo 10 ;;
+    app) echo 11 ;; *) echo 0 ;;
   esac
 }
 

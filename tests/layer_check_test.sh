@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 make_clean_tree() {
   rm -rf "$work/src"
-  mkdir -p "$work/src"/{base,os/posix,engine,ui,commands,desktop/fltk,desktop/console,app}
+  mkdir -p "$work/src"/{base,os/posix,engine,ui,commands,check,desktop/fltk,desktop/console,app}
   printf '#include <string>\n' > "$work/src/base/Text.h"
   printf '#include "base/Text.h"\n' > "$work/src/os/FileSystem.h"
   printf '#include <unistd.h>\n#include "os/FileSystem.h"\n' > "$work/src/os/posix/FileSystem.cpp"
@@ -35,6 +35,10 @@ cases=(
   "fail|commands/Copy.cpp|#include \"os/posix/FileTransfer.h\"|platform folder os/posix"
   "fail|desktop/console/Out.cpp|#include \"desktop/fltk/FltkFonts.h\"|platform folder desktop/fltk"
   "fail|platform/Old.cpp|#include <string>|lies in no layer"
+  "pass|check/Checker.cpp|#include \"commands/Cmd.h\"\n#include \"engine/Parser.h\"|"
+  "pass|desktop/console/Report.cpp|#include \"check/Checker.h\"|"
+  "fail|commands/Lint.cpp|#include \"check/Checker.h\"|commands includes check/Checker.h from the layer above it"
+  "fail|check/Out.cpp|#include \"desktop/console/Out.h\"|check includes desktop/console/Out.h from the layer above it"
   "fail|engine/Spaced.cpp|  #  include \"commands/Cmd.h\"|engine includes commands/Cmd.h"
   "pass|journal/Undo.cpp|#include \"os/Registry.h\"\n#include \"engine/CommandSet.h\"|"
   "pass|commands/Undo.cpp|#include \"journal/Undo.h\"|"

@@ -3,6 +3,7 @@
 // output, answers questions from the command line, and prints the window's
 // final state.
 
+
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -11,16 +12,22 @@
 #include <vector>
 
 #include "app/ProgramStores.h"
+#include "app/ProgramVersion.h"
 #include "base/CodePage.h"
 #include "base/ScriptError.h"
 #include "base/Text.h"
+#include "check/ScriptChecker.h"
 #include "commands/ScriptCommands.h"
 #include "desktop/console/ConsoleAskDialog.h"
+#include "desktop/console/ConsoleCheckReport.h"
 #include "desktop/console/ConsoleDesktop.h"
+#include "desktop/console/ConsoleProgress.h"
+#include "desktop/console/ConsoleTrace.h"
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
 #include "journal/JournalUndo.h"
 #include "os/JournalFiles.h"
+#include "os/FileSystem.h"
 #include "os/SystemServices.h"
 #include "ui/GraphicButton.h"
 #include "ui/MainForm.h"
@@ -31,6 +38,8 @@
 #include <windows.h>
 
 #include "os/win32/WideText.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -70,12 +79,32 @@ const char kUsage[] =
     "                    made again since (by another add-on or the player) is\n"
     "                    left as it is and reported\n"
     "  --force           with --undo: undo such changes too\n"
+    "  --trace           before each script line runs, show its section, number,\n"
+    "                    text and (where it holds ${...}) its expanded text; show\n"
+    "                    a warning for each failure a command ignores (RM of a\n"
+    "                    missing file, a registry key that is not there, ...);\n"
+    "                    messages and errors name the line they came from\n"
+    "  --check           run nothing: check Rules.txt and the files it names\n"
+    "                    literally, and list each finding with file, line,\n"
+    "                    section, severity (error or warning) and text. --click\n"
+    "                    names sections to check for too. Exit status 0 when no\n"
+    "                    error was found (warnings alone), 1 with errors.\n"
+    "  --version         the program's version\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
-    "bad command line. QUIT ends the run with the status so far. With --undo:\n"
-    "0 when everything was undone, 1 when something was left or the journal\n"
-    "could not be undone.\n";
+    "bad command line. QUIT ends the run with the status so far. On a terminal\n"
+    "(without --json) a progress line on standard error follows the progress bar.\n"
+    "With --undo: 0 when everything was undone, 1 when something was left or\n"
+    "the journal could not be undone.\n";
+
+bool StandardErrorIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
 
 int CommandLineError(const std::string& message) {
   std::fprintf(stderr, "setup-console: %s\n(see setup-console --help)\n", message.c_str());
@@ -132,10 +161,25 @@ int UndoFromCommandLine(TSystemServices& services, const std::string& journal, b
   }
 }
 
+// --check: the add-on's folder is made current, as for a run, and nothing runs.
+int CheckAddonIn(const std::vector<std::string>& positional, const std::vector<std::string>& clicks, bool json) {
+  if (!positional.empty()) {
+    int code = fsys::SetCurrentDir(positional[0]);
+    if (code != 0)
+      return CommandLineError("cannot open the folder " + codepage::Cp1250ToUtf8(positional[0]) + ": " +
+                              codepage::Cp1250ToUtf8(text::IOErrorText(code)));
+  }
+  TCheckResult result = CheckAddon(clicks);
+  PrintCheckReport(result, json, stdout);
+  return result.HasErrors() ? 1 : 0;
+}
+
 // The runner itself; args are the command line in UTF-8, args[0] the program.
 int RunConsole(const std::vector<std::string>& args) {
   const int argc = static_cast<int>(args.size());
   bool json = false;
+  bool trace = false;
+  bool check = false;
   std::deque<std::string> answers;
   std::vector<std::string> clicks;
   std::vector<std::string> positional;
@@ -147,6 +191,9 @@ int RunConsole(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      std::printf("setup-console %s\n", kProgramVersion);
+      return 0;
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--undo") {
@@ -154,6 +201,10 @@ int RunConsole(const std::vector<std::string>& args) {
       if (!undoJournal) return CommandLineError("--undo needs a journal");
     } else if (arg == "--force") {
       force = true;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--check") {
+      check = true;
     } else if (arg == "--answer" || arg == "--click") {
       const char* v = value();
       if (!v) return CommandLineError(arg + " needs a value");
@@ -172,16 +223,27 @@ int RunConsole(const std::vector<std::string>& args) {
   }
 
   if (force && !undoJournal) return CommandLineError("--force goes with --undo");
+  if (check) return CheckAddonIn(positional, clicks, json);
+
   CreateProgramStores();
   TRealSystemServices services;
   TConsoleOutput output(stdout, json);
   if (undoJournal) return UndoFromCommandLine(services, undoJournal, force, output);
   TConsoleDesktop desktop(output, std::move(answers));
+  TConsoleTrace tracer(output);
+  if (trace) desktop.SetTrace(&tracer);
+  std::unique_ptr<TConsoleProgress> progress;
+  if (!json && StandardErrorIsTerminal()) {
+    progress = std::make_unique<TConsoleProgress>(stderr);
+    output.SetProgress(progress.get());
+    desktop.SetProgress(progress.get());
+  }
   std::string title = ApplicationTitleFromProgram(args.empty() ? std::string() : args[0]);
   int status = 0;
   // An --answer that does not fit its question stops the run as a bad command line.
   try {
     TMainForm form(desktop, title);
+    if (trace) form.SetObserver(&tracer);
     bool running =
         form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form, services)); });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
@@ -196,6 +258,7 @@ int RunConsole(const std::vector<std::string>& args) {
         return CommandLineError("no image button runs the section " + codepage::Cp1250ToUtf8(clicks[c]));
       }
       // The pointer enters, the left button goes down and comes up over it.
+      tracer.Forget();
       running = form.HandleEvent([&] {
         target->ButtonMouseMove(false, 1, 1);
         target->ButtonMouseDown(TMouseButton::Left, 1, 1);

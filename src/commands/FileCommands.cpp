@@ -13,14 +13,25 @@
 
 namespace {
 
-// Runs a step whose every failure, an undefined variable included, is to be ignored.
+// Runs a step whose every failure, an undefined variable included, is to be
+// ignored. The step returns what failed ("" when nothing did), so a watching
+// tool hears of it.
 template <typename Step>
-void IgnoringFailure(Step step) {
+void IgnoringFailure(TScriptObserver& observer, const std::string& command, Step step) {
   try {
-    step();
-  } catch (const ScriptError&) {
+    std::string failure = step();
+    if (!failure.empty()) observer.FailureIgnored(command + ": " + failure);
+  } catch (const ScriptError& e) {
+    observer.FailureIgnored(command + ": " + e.Message());
   } catch (const std::bad_alloc&) {
+    observer.FailureIgnored(command + ": out of memory");
   }
+}
+
+// Why a removal failed, asked only after it did.
+std::string RemovalFailure(const std::string& path, bool exists, const char* kind) {
+  return exists ? std::string(kind) + " " + path + " exists but could not be removed"
+                : std::string("there is no ") + kind + " " + path;
 }
 
 }  // namespace
@@ -33,10 +44,10 @@ void TScriptCommands::CmdMkDir(const std::string& Rest) {
 }
 
 void TScriptCommands::CmdRmDir(const std::string& Rest) {
-  IgnoringFailure([&] {
-    std::string folder = Expand(Rest);
-    if (TInstallJournal* journal = Journal()) journal->BeforeRemoveFolder(folder);
-    fsys::RemoveFolder(folder);
+  IgnoringFailure(Form().Observer(), "RMDIR", [&] {
+    std::string path = Expand(Rest);
+    if (TInstallJournal* journal = Journal()) journal->BeforeRemoveFolder(path);
+    return fsys::RemoveFolder(path) ? std::string() : RemovalFailure(path, fsys::DirectoryExists(path), "folder");
   });
 }
 
@@ -58,10 +69,10 @@ void TScriptCommands::CmdCp(const std::string& Rest) {
 }
 
 void TScriptCommands::CmdRm(const std::string& Rest) {
-  IgnoringFailure([&] {
-    std::string file = Expand(Rest);
-    if (TInstallJournal* journal = Journal()) journal->BeforeRemoveFile(file);
-    fsys::RemoveFile(file);
+  IgnoringFailure(Form().Observer(), "RM", [&] {
+    std::string path = Expand(Rest);
+    if (TInstallJournal* journal = Journal()) journal->BeforeRemoveFile(path);
+    return fsys::RemoveFile(path) ? std::string() : RemovalFailure(path, fsys::FileExists(path), "file");
   });
 }
 
@@ -69,13 +80,15 @@ void TScriptCommands::CmdMv(const std::string& Rest) {
   // A name not yet expanded when something fails stays empty in the message.
   std::string oldName, newName;
   bool renamed = false;
-  IgnoringFailure([&] {
+  IgnoringFailure(Form().Observer(), "MV", [&] {
     std::string rest = Rest;
     oldName = Expand(NextWord(rest));
     newName = Expand(NextWord(rest));
     if (TInstallJournal* journal = Journal()) journal->BeforeMove(oldName, newName);
     renamed = fsys::RenameNoReplace(oldName, newName);
+    return std::string();
   });
+  if (!renamed) Form().Observer().FailureIgnored("MV: " + oldName + " could not be renamed to " + newName);
   if (!renamed) Form().ShowMessage("Soubor " + oldName + " nelze prejmenovat na soubor " + newName + ".");
 }
 

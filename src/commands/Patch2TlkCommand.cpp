@@ -48,6 +48,18 @@ void AddReplacementsFromVariables(TTlkCreator& creator) {
       AddReplacementPair(creator, params.ValueAt(i));
 }
 
+// Patched entries the table has no place for are left out without an error.
+void ReportEntriesBeyondTable(TScriptObserver& observer, int32_t entryCount) {
+  if (!observer.Watching()) return;
+  const TPatchLoader& store = GlobalPatchLoader();
+  for (size_t i = 0; i < store.Count(); ++i) {
+    int32_t number = store.NumberAt(i);
+    if (number < 0 || number >= entryCount)
+      observer.FailureIgnored(text::Format("PATCH2TLK: patch entry %d is beyond the table's %d entries, not written",
+                                           number, entryCount));
+  }
+}
+
 }  // namespace
 
 void TScriptCommands::CmdPatch2Tlk(const std::string& Rest) {
@@ -69,4 +81,5 @@ void TScriptCommands::CmdPatch2Tlk(const std::string& Rest) {
   int64_t record = journal ? journal->BeforeWriteFile(targetFile) : 0;
   creator.SaveToFile(targetFile);
   if (journal) journal->AfterWriteFile(record, targetFile);
+  ReportEntriesBeyondTable(Form().Observer(), creator.EntryCount());
 }

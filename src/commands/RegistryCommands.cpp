@@ -13,6 +13,7 @@
 #include "engine/StringParams.h"
 #include "os/Registry.h"
 #include "os/SystemServices.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -71,9 +72,13 @@ void TScriptCommands::CmdRegSet(const std::string& Rest) {
   registry->SelectRoot(RootByName(rootName));
   TValuePlace place = SplitValuePath(path);
   std::string value;
-  if (registry->OpenKeyReadOnly(place.keyPath)) value = registry->ReadString(place.valueName);
-  if (value.empty())
+  bool opened = registry->OpenKeyReadOnly(place.keyPath);
+  if (opened) value = registry->ReadString(place.valueName);
+  if (value.empty()) {
+    Form().Observer().FailureIgnored("REGSET: " + (opened ? "no value " + place.valueName + " in key " : "no key ") +
+                                     place.keyPath + ", " + name + " is emptied unless it holds text");
     ApplyEmptyRule(name);
+  }
   else
     GlobalParams().SetParam(name, value);
 }
@@ -96,6 +101,8 @@ void TScriptCommands::CmdRegWrite(const std::string& Rest) {
     if (TInstallJournal* journal = Journal())
       journal->BeforeRegistryWrite(*registry, place.keyPath, place.valueName, value);
     registry->WriteString(place.valueName, value);
+  } else {
+    Form().Observer().FailureIgnored("REGWRITE: key " + place.keyPath + " can be neither opened nor created, nothing written");
   }
 }
 
@@ -107,7 +114,11 @@ void TScriptCommands::CmdRegDeleteKey(const std::string& Rest) {
   std::string keyPath = KeyPathOf(path);
   // Only keys below the root are deleted; an empty key path does nothing.
   // Whether the deletion happened is not looked at.
-  if (keyPath.empty()) return;
+  if (keyPath.empty()) {
+    Form().Observer().FailureIgnored("REGDELETEKEY: no key below the root " + rootName + ", nothing deleted");
+    return;
+  }
   if (TInstallJournal* journal = Journal()) journal->BeforeRegistryKeyDelete(*registry, keyPath);
-  registry->DeleteKey(keyPath);
+  if (!registry->DeleteKey(keyPath))
+    Form().Observer().FailureIgnored("REGDELETEKEY: key " + keyPath + " could not be deleted");
 }

@@ -1,6 +1,8 @@
 #include "commands/ScriptCommands.h"
 #include "journal/InstallJournal.h"
 
+#include "base/Text.h"
+
 struct TScriptCommands::TEntry {
   const char* word;
   void (TScriptCommands::*handler)(const std::string&);
@@ -60,6 +62,13 @@ class TCurrentParser {
 TScriptCommands::TScriptCommands(TMainForm& form, TSystemServices& services) : form_(form), services_(services) {}
 
 TScriptCommands::~TScriptCommands() = default;
+
+bool TScriptCommands::IsCommandWord(const std::string& word) {
+  std::string upper = text::UpperAscii(word);
+  for (const TEntry& command : kCommands)
+    if (upper == command.word) return true;
+  return false;
+}
 
 bool TScriptCommands::Run(TCommandParser& parser, const std::string& word, const std::string& rest) {
   for (const TEntry& command : kCommands) {

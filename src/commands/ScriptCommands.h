@@ -24,6 +24,8 @@ class TScriptCommands : public TCommandSet {
   // With _ROLLBACK set, an error undoes what the section recorded in the
   // install journal before it is reported (JournalCommands.cpp).
   void RunOutermostSection(const std::function<void()>& run) override;
+  // Whether the dispatch table knows this command word (any letter case).
+  static bool IsCommandWord(const std::string& word);
 
  private:
   struct TEntry;

@@ -21,7 +21,8 @@ class DepthGuard {
 
 }  // namespace
 
-TCommandParser::TCommandParser(const TStringList& lines, TCommandSet& commands) : Lines(lines), commands_(commands) {
+TCommandParser::TCommandParser(const TStringList& lines, TCommandSet& commands, TScriptObserver& observer)
+    : Lines(lines), commands_(commands), observer_(observer) {
   GlobalParams().SetParam("_CMD_PARAMS", "");
 }
 
@@ -51,13 +52,16 @@ void TCommandParser::RunSection(const std::string& Name) {
   if (depth_ >= kMaxSectionDepth)
     throw ScriptError(text::Format("Prilis mnoho vnorenych sekci (vice nez %d)", kMaxSectionDepth));
   DepthGuard guard(depth_);
+  TScriptObserver& observer = observer_;
+  observer.SectionEntered(Name);
   for (size_t i = static_cast<size_t>(header) + 1; i < Lines.size(); ++i) {
     CurrentLine = static_cast<int>(i) + 1;
     const std::string& line = Lines[i];
     try {
       size_t first = 0;
       while (first < line.size() && text::IsBlankOrControl(line[first])) ++first;
-      if (first < line.size() && line[first] == '[') return;
+      if (first < line.size() && line[first] == '[') break;
+      observer.LineStarting(Name, CurrentLine, line);
       ExecuteCommand(line);
     } catch (const ScriptError& e) {
       throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + e.Message());
@@ -66,6 +70,7 @@ void TCommandParser::RunSection(const std::string& Name) {
       throw ScriptError(text::Format("Chyba na radku %d - ", CurrentLine) + e.what());
     }
   }
+  observer.SectionLeft(Name);
 }
 
 void TCommandParser::ExecuteCommand(const std::string& Line) {

@@ -6,12 +6,15 @@
 
 #include "base/StringList.h"
 #include "engine/CommandSet.h"
+#include "engine/ScriptObserver.h"
 #include "engine/SectionIndex.h"
 
 class TCommandParser {
  public:
-  // Stores the lines and the commands (both borrowed) and empties _CMD_PARAMS.
-  TCommandParser(const TStringList& lines, TCommandSet& commands);
+  // Stores the lines, the commands and who watches the run (all borrowed) and
+  // empties _CMD_PARAMS.
+  TCommandParser(const TStringList& lines, TCommandSet& commands,
+                 TScriptObserver& observer = TScriptObserver::Nobody());
 
   void RunSection(const std::string& Name);
   void ExecuteCommand(const std::string& Line);
@@ -29,6 +32,7 @@ class TCommandParser {
   const TStringList& Lines;
   TSectionIndex sections_{Lines};
   TCommandSet& commands_;
+  TScriptObserver& observer_;
   int depth_ = 0;
   bool inOutermostSection_ = false;
 };

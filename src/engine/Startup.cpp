@@ -1,6 +1,7 @@
 #include "engine/Startup.h"
 
 #include "base/Text.h"
+#include "os/FileSystem.h"
 
 std::string ErrorDisplayText(const std::string& text) {
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
@@ -13,4 +14,11 @@ std::string ApplicationTitleFromProgram(const std::string& argv0) {
   name = name.substr(0, name.find('.'));
   if (name.size() > 1) name = name.substr(0, 1) + text::LowerCp1250(name.substr(1));
   return name;
+}
+
+std::vector<std::string> WindowedStartArguments(const std::vector<std::string>& args, const std::string& programFolder) {
+  // Only the first argument counts.
+  if (!args.empty()) return {args[0]};
+  if (programFolder.empty() || fsys::FileExists("Rules.txt")) return {};
+  return {programFolder};
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Text.h"
+#include "base/TextEncoding.h"
 #include "os/FileSystem.h"
 
 // SSE2 is part of every x86-64 processor.
@@ -97,7 +98,8 @@ int32_t HeaderNumber(std::string_view line) {
 }  // namespace
 
 void TPatchLoader::LoadPatch(const std::string& FileName) {
-  AddFile(std::make_unique<std::string>(fsys::ReadWholeFile(FileName)));
+  // A patch file saved as UTF-8 or UTF-16 is converted whole before any entry is taken.
+  AddFile(std::make_unique<std::string>(DecodeTextFile(fsys::ReadWholeFile(FileName), FileName).Text));
 }
 
 void TPatchLoader::LoadPatchData(std::string_view Data) { AddFile(std::make_unique<std::string>(Data)); }

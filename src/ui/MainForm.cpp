@@ -5,6 +5,7 @@
 #include "engine/CommandParser.h"
 #include "engine/Startup.h"
 #include "engine/StringParams.h"
+#include "base/TextEncoding.h"
 #include "os/FileSystem.h"
 #include "ui/GraphicButton.h"
 
@@ -40,13 +41,16 @@ void TMainForm::FormCreate(const std::vector<std::string>& args, std::unique_ptr
       throw ScriptError(text::IOErrorText(code) + ". The add-on folder " + args[0] + " cannot be opened");
   }
   Rules = std::make_unique<TStringList>();
+  std::string data;
   try {
-    *Rules = SplitLines(fsys::ReadWholeFile("Rules.txt"));
+    data = fsys::ReadWholeFile("Rules.txt");
   } catch (const ScriptError&) {
     throw ScriptError("Nemohu na\xE8\xEDst pravidla pro instalaci (soubor Rules.txt)");
   }
+  // A script saved as UTF-8 or UTF-16 is converted whole before any line runs.
+  *Rules = SplitLines(DecodeTextFile(std::move(data), "Rules.txt").Text);
   Commands = std::move(commands);
-  Parser = std::make_unique<TCommandParser>(*Rules, *Commands);
+  Parser = std::make_unique<TCommandParser>(*Rules, *Commands, Observer());
   Parser->RunSection("Init");
   RefreshFromParams();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/StringList.h"
+#include "engine/ScriptObserver.h"
 #include "ui/Controls.h"
 #include "ui/Desktop.h"
 #include "ui/Form.h"
@@ -45,6 +46,10 @@ class TMainForm : public TFormBase {
   TGraphicButton& AddButton();
 
   TDesktop& Desktop() { return desktop_; }
+  // Who watches the run (a tracing tool); nobody unless set. Set it before
+  // FormCreate: the parser FormCreate makes takes the observer of that moment.
+  TScriptObserver& Observer() { return observer_ ? *observer_ : TScriptObserver::Nobody(); }
+  void SetObserver(TScriptObserver* observer) { observer_ = observer; }
   const std::string& ApplicationTitle() const { return applicationTitle_; }
 
   // ---- state the view draws
@@ -70,6 +75,7 @@ class TMainForm : public TFormBase {
  private:
   TDesktop& desktop_;
   std::string applicationTitle_;
+  TScriptObserver* observer_ = nullptr;
 };
 
 // The two derived folder rules of AskForFolder, apart for testing.

@@ -33,7 +33,7 @@ class ScriptFixture : public ::testing::Test {
   void Load(const std::string& script) {
     lines = SplitLines(script);
     commands = std::make_unique<TScriptCommands>(form, *services);
-    parser = std::make_unique<TCommandParser>(lines, *commands);
+    parser = std::make_unique<TCommandParser>(lines, *commands, form.Observer());
   }
   // Runs a section; returns the error text, or "" when it ran through.
   std::string Run(const std::string& section) {

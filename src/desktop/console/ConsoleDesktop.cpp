@@ -1,5 +1,12 @@
 #include "desktop/console/ConsoleDesktop.h"
 
+#include "desktop/console/ConsoleProgress.h"
+#include "desktop/console/ConsoleTrace.h"
+#include "ui/MainForm.h"
+
+namespace {
+using TFields = std::vector<std::pair<std::string, std::string>>;
+}
 #include "base/CodePage.h"
 #include "base/Text.h"
 
@@ -25,6 +32,7 @@ std::string TConsoleOutput::JsonString(const std::string& cp1250) {
 
 void TConsoleOutput::Event(const std::string& event, const std::string& caption, const std::string& text,
                            const std::vector<std::pair<std::string, std::string>>& fields) {
+  if (progress_) progress_->Clear();
   if (json_) {
     std::string line = "{\"event\":" + JsonString(event) + ",\"caption\":" + JsonString(caption) +
                        ",\"text\":" + JsonString(text);
@@ -48,12 +56,12 @@ void TConsoleOutput::Event(const std::string& event, const std::string& caption,
 }
 
 void TConsoleDesktop::ShowMessage(const std::string& caption, const std::string& text) {
-  output_.Event("message", caption, text);
+  output_.Event("message", caption, text, trace_ ? trace_->PositionFields() : TFields());
 }
 
 void TConsoleDesktop::ShowError(const std::string& caption, const std::string& text) {
   ++errors_;
-  output_.Event("error", caption, text);
+  output_.Event("error", caption, text, trace_ ? trace_->PositionFields() : TFields());
 }
 
 bool TConsoleDesktop::TakeAnswer(std::string& answer) {
@@ -77,4 +85,8 @@ int TConsoleDesktop::ShowAskDialog(TMyAskForm& dialog) {
   std::string answer;
   bool has = TakeAnswer(answer);
   return AnswerAskDialog(dialog, has ? &answer : nullptr, output_);
+}
+
+void TConsoleDesktop::RepaintNow(TMainForm& form) {
+  if (progress_) progress_->Show(form.MainProgressbar.Width, form.MainProgressbar.Picture ? form.MainProgressbar.Picture->Width() : 0);
 }

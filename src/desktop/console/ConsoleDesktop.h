@@ -11,11 +11,16 @@
 
 #include "ui/Desktop.h"
 
+class TConsoleTrace;
+class TConsoleProgress;
+
 // Writes events as text lines, or as one JSON object per line.
 class TConsoleOutput {
  public:
   TConsoleOutput(std::FILE* out, bool json) : out_(out), json_(json) {}
   bool Json() const { return json_; }
+  // A progress line on the terminal is cleared before each event.
+  void SetProgress(TConsoleProgress* progress) { progress_ = progress; }
   // One event. Texts are Windows-1250; fields are extra key/value pairs, values Windows-1250
   // (a value starting with '\x01' is written raw, for JSON numbers and arrays).
   void Event(const std::string& event, const std::string& caption, const std::string& text,
@@ -26,6 +31,7 @@ class TConsoleOutput {
  private:
   std::FILE* out_;
   bool json_;
+  TConsoleProgress* progress_ = nullptr;
 };
 
 class TConsoleDesktop : public TDesktop {
@@ -37,9 +43,13 @@ class TConsoleDesktop : public TDesktop {
   void ShowError(const std::string& caption, const std::string& text) override;
   bool AskForFile(const std::string& initialDir, const std::string& filter, std::string& chosen) override;
   int ShowAskDialog(TMyAskForm& dialog) override;
-  void RepaintNow(TMainForm&) override {}
+  void RepaintNow(TMainForm& form) override;
 
   int ErrorCount() const { return errors_; }
+  // Gives each message and error the script line it came from (--trace).
+  void SetTrace(const TConsoleTrace* trace) { trace_ = trace; }
+  // Shows the progress bar's advance on a terminal line.
+  void SetProgress(TConsoleProgress* progress) { progress_ = progress; }
   // The next answer, or false when none is left (the question counts as cancelled).
   bool TakeAnswer(std::string& answer);
   TConsoleOutput& Output() { return output_; }
@@ -48,6 +58,8 @@ class TConsoleDesktop : public TDesktop {
   TConsoleOutput& output_;
   std::deque<std::string> answers_;
   int errors_ = 0;
+  const TConsoleTrace* trace_ = nullptr;
+  TConsoleProgress* progress_ = nullptr;
 };
 
 // Answers an ask dialog from one --answer text (nullptr when none is left);
