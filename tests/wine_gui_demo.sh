@@ -32,14 +32,15 @@ window_origin "$MAIN"
 expect_eq "$WW x $WH" "560 x 360" "window sized to the background"
 MX=$WX MY=$WY
 
-# The layout: background, buttons at (264, 310) and (404, 310), no progress
+# The layout: background, buttons at (124, 310), (264, 310) and (404, 310), no progress
 # yet. The two labels are masked out (info at 44,116 476x110; the path label
 # from 30,258 to the progress bar).
 xdotool mousemove 0 0
 sleep 1
 import -window root -crop "560x360+$MX+$MY" +repage "$WORK/shown.png"
 cp "$WORK/shown.png" "${SETUP_BIN_DIR:-$WORK}/demo-screenshot-wine.png" 2>/dev/null
-convert "$WORK/demo/background.jpg" "$WORK/demo/install1.jpg" -geometry +264+310 -composite \
+convert "$WORK/demo/background.jpg" "$WORK/demo/uninstall1.jpg" -geometry +124+310 -composite \
+  "$WORK/demo/install1.jpg" -geometry +264+310 -composite \
   "$WORK/demo/quit1.jpg" -geometry +404+310 -composite -type TrueColor "$WORK/expected.png"
 mask=(-fill black -draw 'rectangle 44,116 519,225' -draw 'rectangle 30,258 559,283')
 convert "$WORK/expected.png" "${mask[@]}" "$WORK/expected-masked.png"
