@@ -30,29 +30,6 @@ bool DirectoryExists(std::string_view ansiPath) {
   return IsDirectoryAttr(::GetFileAttributesW(win32::WidePath(ansiPath).c_str()));
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") pattern = "*";
-  // Iterative glob with backtracking on the last "*".
-  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || text::UpperCp1250Char(pattern[p]) == text::UpperCp1250Char(name[n]))) {
-      ++p;
-      ++n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
   std::vector<FoundEntry> found;
   if (ansiPattern.empty()) return found;
