@@ -56,10 +56,12 @@ void TScriptCommands::CmdCp(const std::string& Rest) {
   std::string source = Expand(NextWord(rest));
   std::string target = Expand(NextWord(rest));
   TInstallJournal* journal = Journal();
-  int64_t record = journal ? journal->BeforeWriteFile(target) : 0;
-  switch (fsys::CopyFileData(source, target)) {
+  // Looked up once for the journal and the copy.
+  fsys::TResolvedPath targetPath(target);
+  int64_t record = journal ? journal->BeforeWriteFile(targetPath) : 0;
+  switch (fsys::CopyFileData(source, targetPath)) {
     case fsys::CopyResult::kCopied:
-      if (journal) journal->AfterWriteFile(record, target);
+      if (journal) journal->AfterWriteFile(record, targetPath);
       return;
     case fsys::CopyResult::kSourceNotOpened: throw ScriptError("Cannot open file " + source);
     case fsys::CopyResult::kTargetNotCreated: throw ScriptError("Cannot create file " + target);

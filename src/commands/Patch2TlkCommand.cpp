@@ -78,8 +78,9 @@ void TScriptCommands::CmdPatch2Tlk(const std::string& Rest) {
   AddReplacementsFromVariables(creator);
   if (!sourceFile.empty()) creator.OpenSource(sourceFile);
   TInstallJournal* journal = Journal();
-  int64_t record = journal ? journal->BeforeWriteFile(targetFile) : 0;
+  fsys::TResolvedPath targetPath(targetFile);
+  int64_t record = journal ? journal->BeforeWriteFile(targetPath) : 0;
   creator.SaveToFile(targetFile);
-  if (journal) journal->AfterWriteFile(record, targetFile);
+  if (journal) journal->AfterWriteFile(record, targetPath);
   ReportEntriesBeyondTable(Form().Observer(), creator.EntryCount());
 }

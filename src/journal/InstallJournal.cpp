@@ -85,9 +85,9 @@ int64_t TInstallJournal::Write(TJournalRecord record, bool sync, bool deferred) 
   EnsureOpen();
   record.number = nextNumber_;
   std::string check;
-  pending_ += journal::FormatLine(record, lastCheck_, check);
+  journal::AppendLine(pending_, record, lastCheck_, check);
   ++pendingCount_;
-  lastCheck_ = check;
+  lastCheck_ = std::move(check);
   if (sectionStart_ == 0) sectionStart_ = record.number;
   ++nextNumber_;
   if (!deferred) {
@@ -122,8 +122,8 @@ void TInstallJournal::BeforeRemoveFolder(std::string_view cp1250Path) {
   Write(TJournalRecord{0, "rmdir", {}}.With("path", native), false);
 }
 
-int64_t TInstallJournal::BeforeWriteFile(std::string_view cp1250Path) {
-  std::string native = fsys::FullNativePath(cp1250Path);
+int64_t TInstallJournal::BeforeWriteFile(const fsys::TResolvedPath& path) {
+  std::string native = fsys::FullNativeName(path.native);
   fsys::TFileStamp stamp = fsys::StampOf(native);
   if (stamp.isLink) {
     // A symbolic link is written through: the file it leads to is what changes.
@@ -144,10 +144,10 @@ int64_t TInstallJournal::BeforeWriteFile(std::string_view cp1250Path) {
   return number;
 }
 
-void TInstallJournal::AfterWriteFile(int64_t number, std::string_view cp1250Path) {
-  // The name was resolved before the write; resolving it again would cost as much.
+void TInstallJournal::AfterWriteFile(int64_t number, const fsys::TResolvedPath& path) {
+  // The written file was found before the write; finding it again would cost as much.
   std::string native = pendingWrite_.first == number ? pendingWrite_.second
-                                                     : fsys::WrittenFile(fsys::FullNativePath(cp1250Path));
+                                                     : fsys::WrittenFile(fsys::FullNativeName(path.native));
   TJournalRecord record{0, "wrote", {}};
   record.With("of", std::to_string(number));
   AddStamp(record, native);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "journal/JournalRecord.h"
+#include "os/FileSystem.h"
 #include "os/JournalFiles.h"
 #include "os/Registry.h"
 
@@ -49,9 +50,11 @@ class TInstallJournal {
   void BeforeMakeFolder(std::string_view cp1250Path);
   void BeforeRemoveFolder(std::string_view cp1250Path);
   // A file about to be written whole (CP, PATCH2TLK); an existing one is kept
-  // as a backup first. Returns the record's number for AfterWriteFile.
-  int64_t BeforeWriteFile(std::string_view cp1250Path);
-  void AfterWriteFile(int64_t record, std::string_view cp1250Path);
+  // as a backup first. Returns the record's number for AfterWriteFile. The
+  // name comes resolved, as the write itself gets it, so thousands of copies
+  // do not pay for the look-up twice.
+  int64_t BeforeWriteFile(const fsys::TResolvedPath& path);
+  void AfterWriteFile(int64_t record, const fsys::TResolvedPath& path);
   void BeforeRemoveFile(std::string_view cp1250Path);
   void BeforeMove(std::string_view cp1250Old, std::string_view cp1250New);
   int64_t BeforeSetDate(std::string_view cp1250Path);

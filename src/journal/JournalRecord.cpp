@@ -92,9 +92,22 @@ std::string Hex64(uint64_t value) {
   return text;
 }
 
-std::string Quote(std::string_view value, bool cp1250) {
-  std::string out = "\"";
+namespace {
+
+bool PlainByte(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '"'; }
+
+// Quote's work, appended to out: a journal line is built in one string.
+void AppendQuoted(std::string& out, std::string_view value, bool cp1250) {
+  out += '"';
   for (size_t i = 0; i < value.size(); ++i) {
+    // Runs of plain characters (most of every name) go over at once.
+    size_t run = i;
+    while (run < value.size() && PlainByte(static_cast<unsigned char>(value[run]))) ++run;
+    if (run > i) {
+      out.append(value.data() + i, run - i);
+      i = run;
+      if (i == value.size()) break;
+    }
     unsigned char c = static_cast<unsigned char>(value[i]);
     switch (c) {
       case '\\': out += "\\\\"; continue;
@@ -122,7 +135,15 @@ std::string Quote(std::string_view value, bool cp1250) {
       AppendHexByte(out, c);
     }
   }
-  return out + "\"";
+  out += '"';
+}
+
+}  // namespace
+
+std::string Quote(std::string_view value, bool cp1250) {
+  std::string out;
+  AppendQuoted(out, value, cp1250);
+  return out;
 }
 
 std::string Unquote(std::string_view text, bool cp1250, size_t& used) {
@@ -172,10 +193,26 @@ std::string Unquote(std::string_view text, bool cp1250, size_t& used) {
 }
 
 std::string FormatLine(const TJournalRecord& record, const std::string& previousCheck, std::string& check) {
-  std::string body = std::to_string(record.number) + " " + record.verb;
-  for (const auto& [name, value] : record.fields) body += " " + name + "=" + Quote(value, IsCp1250Field(name));
-  check = Hex64(Hash64(body, Hash64(previousCheck)));
-  return body + " ~" + check + "\n";
+  std::string line;
+  AppendLine(line, record, previousCheck, check);
+  return line;
+}
+
+void AppendLine(std::string& out, const TJournalRecord& record, const std::string& previousCheck, std::string& check) {
+  size_t start = out.size();
+  out += std::to_string(record.number);
+  out += ' ';
+  out += record.verb;
+  for (const auto& [name, value] : record.fields) {
+    out += ' ';
+    out += name;
+    out += '=';
+    AppendQuoted(out, value, IsCp1250Field(name));
+  }
+  check = Hex64(Hash64(std::string_view(out).substr(start), Hash64(previousCheck)));
+  out += " ~";
+  out += check;
+  out += '\n';
 }
 
 namespace {

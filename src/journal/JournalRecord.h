@@ -24,6 +24,7 @@ struct TJournalRecord {
   std::vector<std::pair<std::string, std::string>> fields;  // values as the program holds them
 
   TJournalRecord& With(std::string name, std::string value) {
+    if (fields.empty()) fields.reserve(4);  // the most any record has but a registry note
     fields.emplace_back(std::move(name), std::move(value));
     return *this;
   }
@@ -41,6 +42,8 @@ extern const char kFirstCheck[];
 // The line for a record (with its line end), chained to the previous line's
 // check value; check receives this line's.
 std::string FormatLine(const TJournalRecord& record, const std::string& previousCheck, std::string& check);
+// The same line appended to out.
+void AppendLine(std::string& out, const TJournalRecord& record, const std::string& previousCheck, std::string& check);
 
 // Reads a whole journal. Raises a ScriptError "line N: what is wrong" for
 // anything that is not exactly a chain of whole lines as FormatLine writes them.

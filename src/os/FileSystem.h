@@ -39,6 +39,16 @@ enum WinError : int {
 // the component is "." or "..".
 std::string NativePath(std::string_view cp1250Path);
 
+// A script name with its native name looked up once: a command that hands one
+// name to several calls (the install journal, then the change itself) pays
+// for the case-blind look-up once. Good while the command makes no change
+// along the name's folders.
+struct TResolvedPath {
+  explicit TResolvedPath(std::string_view cp1250Path) : cp1250(cp1250Path), native(NativePath(cp1250Path)) {}
+  std::string cp1250;
+  std::string native;
+};
+
 bool DirectoryExists(std::string_view cp1250Path);
 // True when the first entry a search for the name finds is not a directory
 // (so a pattern with wildcards counts too).
@@ -83,7 +93,10 @@ enum class CopyResult {
   kReadFailed,         // the source ended early or could not be read
   kWriteFailed,        // the disk is full or the target could not be written
 };
-CopyResult CopyFileData(std::string_view cp1250Source, std::string_view cp1250Target);
+CopyResult CopyFileData(std::string_view cp1250Source, const TResolvedPath& target);
+inline CopyResult CopyFileData(std::string_view cp1250Source, std::string_view cp1250Target) {
+  return CopyFileData(cp1250Source, TResolvedPath(cp1250Target));
+}
 
 // Whole-file read. Raises "Cannot open file %s" or "Stream read error".
 std::string ReadWholeFile(std::string_view cp1250Path);
@@ -119,7 +132,10 @@ class TReplacingFile {
   // (if given) reads, whatever name leads to it. A symbolic link is written
   // through: the file it leads to is replaced. An existing target's
   // permissions carry over to the new file.
-  static std::unique_ptr<TReplacingFile> Create(std::string_view cp1250Target, const TInputFile* source = nullptr);
+  static std::unique_ptr<TReplacingFile> Create(const TResolvedPath& target, const TInputFile* source = nullptr);
+  static std::unique_ptr<TReplacingFile> Create(std::string_view cp1250Target, const TInputFile* source = nullptr) {
+    return Create(TResolvedPath(cp1250Target), source);
+  }
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;

@@ -195,12 +195,12 @@ bool RenameNoReplace(std::string_view cp1250Old, std::string_view cp1250New) {
   return err == 0;
 }
 
-CopyResult CopyFileData(std::string_view cp1250Source, std::string_view cp1250Target) {
+CopyResult CopyFileData(std::string_view cp1250Source, const TResolvedPath& targetPath) {
   std::unique_ptr<TInputFile> source = TInputFile::Open(cp1250Source);
   if (!source) return CopyResult::kSourceNotOpened;
   // The source is open and shared for reading only, so the same file cannot
   // be created as the target.
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(cp1250Target, source.get());
+  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(targetPath, source.get());
   if (!target) return CopyResult::kTargetNotCreated;
   int64_t size = source->Size();
   if (size < 0) return CopyResult::kReadFailed;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -49,7 +50,11 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 std::string CurrentFolder() {
-  std::string buffer(4096, '\0');
+  // Asked for every journalled name: a buffer on the stack does for nearly all folders.
+  char local[1024];
+  if (::getcwd(local, sizeof local)) return local;
+  if (errno != ERANGE) return "";
+  std::string buffer(2 * sizeof local, '\0');
   while (!::getcwd(buffer.data(), buffer.size())) {
     if (errno != ERANGE) return "";
     buffer.resize(buffer.size() * 2);
@@ -88,22 +93,25 @@ TFileStamp StampOf(const std::string& native) {
 std::string FullNativeName(const std::string& native) {
   std::string full = !native.empty() && native[0] == '/' ? native : detail::JoinNative(CurrentFolder(), native);
   // "." and "name/.." are dropped by the letter, as Windows reads names, so
-  // one place has one name in the journal.
-  std::vector<std::string> parts;
+  // one place has one name in the journal. Mostly there is nothing to drop.
+  bool plain = !full.empty() && full[0] == '/' && (full.size() == 1 || full.back() != '/') &&
+               full.find("/.") == std::string::npos && full.find("//") == std::string::npos;
+  if (plain) return full;
+  std::string normal;
+  normal.reserve(full.size());
   size_t start = 1;
   while (start <= full.size()) {
     size_t end = full.find('/', start);
     if (end == std::string::npos) end = full.size();
-    std::string part = full.substr(start, end - start);
+    std::string_view part(full.data() + start, end - start);
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      normal.resize(std::min(normal.size(), normal.rfind('/')));  // drops the last component, if any
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+      normal += '/';
+      normal.append(part);
     }
     start = end + 1;
   }
-  std::string normal;
-  for (const std::string& part : parts) normal += "/" + part;
   return normal.empty() ? "/" : normal;
 }
 

@@ -81,9 +81,9 @@ int NameUnnamed(int fd, const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view cp1250Target, const TInputFile* source) {
-  if (cp1250Target.empty()) return nullptr;
-  std::string target = NativePath(cp1250Target);
+std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& resolved, const TInputFile* source) {
+  if (resolved.cp1250.empty()) return nullptr;
+  std::string target = resolved.native;
   if (target.empty() || target.back() == '/') return nullptr;
   struct stat st;
   bool exists = ::lstat(target.c_str(), &st) == 0;

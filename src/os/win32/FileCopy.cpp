@@ -92,11 +92,11 @@ bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew) {
   return MoveWithoutReplacing(from, to) == 0;
 }
 
-CopyResult CopyFileData(std::string_view ansiSource, std::string_view ansiTarget) {
+CopyResult CopyFileData(std::string_view ansiSource, const TResolvedPath& targetPath) {
   std::unique_ptr<TInputFile> source = TInputFile::Open(ansiSource);
   if (!source) return CopyResult::kSourceNotOpened;
   // The target is never the source, whatever name leads to it.
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(ansiTarget, source.get());
+  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(targetPath, source.get());
   if (!target) return CopyResult::kTargetNotCreated;
   int64_t size = source->Size();
   if (size < 0) return CopyResult::kReadFailed;

@@ -42,7 +42,9 @@ bool WriteAll(HANDLE h, const char* p, size_t size, OVERLAPPED* at) {
 
 }  // namespace
 
-std::unique_ptr<TReplacingFile> TReplacingFile::Create(std::string_view ansiTarget, const TInputFile* source) {
+std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& resolved, const TInputFile* source) {
+  // Windows ignores letter case itself: the wide name comes from the script's name.
+  std::string_view ansiTarget = resolved.cp1250;
   if (ansiTarget.empty()) return nullptr;
   char last = ansiTarget.back();
   if (last == '\\' || last == '/') return nullptr;
