@@ -123,7 +123,7 @@ void TInstallJournal::BeforeRemoveFolder(std::string_view cp1250Path) {
 }
 
 int64_t TInstallJournal::BeforeWriteFile(const fsys::TResolvedPath& path) {
-  std::string native = fsys::FullNativeName(path.native);
+  std::string native = fsys::FullNativeName(path.Native());
   fsys::TFileStamp stamp = fsys::StampOf(native);
   if (stamp.isLink) {
     // A symbolic link is written through: the file it leads to is what changes.
@@ -147,7 +147,7 @@ int64_t TInstallJournal::BeforeWriteFile(const fsys::TResolvedPath& path) {
 void TInstallJournal::AfterWriteFile(int64_t number, const fsys::TResolvedPath& path) {
   // The written file was found before the write; finding it again would cost as much.
   std::string native = pendingWrite_.first == number ? pendingWrite_.second
-                                                     : fsys::WrittenFile(fsys::FullNativeName(path.native));
+                                                     : fsys::WrittenFile(fsys::FullNativeName(path.Native()));
   TJournalRecord record{0, "wrote", {}};
   record.With("of", std::to_string(number));
   AddStamp(record, native);

@@ -7,6 +7,7 @@
 #include "base/ScriptError.h"
 #include "journal/InstallJournal.h"
 #include "journal/JournalRecord.h"
+#include "os/FileSystem.h"
 #include "os/JournalFiles.h"
 #include "os/SystemServices.h"
 

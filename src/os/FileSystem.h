@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "os/NativeHandle.h"
@@ -39,14 +40,24 @@ enum WinError : int {
 // the component is "." or "..".
 std::string NativePath(std::string_view cp1250Path);
 
-// A script name with its native name looked up once: a command that hands one
-// name to several calls (the install journal, then the change itself) pays
-// for the case-blind look-up once. Good while the command makes no change
-// along the name's folders.
-struct TResolvedPath {
-  explicit TResolvedPath(std::string_view cp1250Path) : cp1250(cp1250Path), native(NativePath(cp1250Path)) {}
-  std::string cp1250;
-  std::string native;
+// A file's native name, looked up once: a command that hands one script name
+// to several calls (the install journal, then the change itself) pays for the
+// case-blind look-up once. Good while the command makes no change along the
+// name's folders.
+class TResolvedPath {
+ public:
+  explicit TResolvedPath(std::string_view cp1250Path) : native_(NativePath(cp1250Path)) {}
+  // A native name the program found itself (the journal's, the registry store's).
+  static TResolvedPath OfNative(std::string nativePath) {
+    TResolvedPath path;
+    path.native_ = std::move(nativePath);
+    return path;
+  }
+  const std::string& Native() const { return native_; }
+
+ private:
+  TResolvedPath() = default;
+  std::string native_;
 };
 
 bool DirectoryExists(std::string_view cp1250Path);
@@ -142,8 +153,16 @@ class TReplacingFile {
 
   bool Write(const void* data, size_t size);  // at the current position
   bool WriteAt(int64_t offset, const void* data, size_t size);
+
+  // Whether a commit waits for the disk. The installer's copies do not: after
+  // a crash such a file may be empty or old, the next install writes it again,
+  // and waiting for each would cost more than the copy. The single copies of
+  // what no install brings back (the registry store, a journal an undo
+  // rewrites) do: the content reaches the disk before it takes the target's
+  // place, and the new name after, so a crash leaves the old file or the new.
+  enum class TFlush { kLeftToSystem, kToDisk };
   // Moves the complete file into place, replacing an existing target.
-  bool Commit();
+  bool Commit(TFlush flush = TFlush::kLeftToSystem);
   // Moves the complete file into place only if the target does not exist.
   bool CommitNew();
   TNativeHandle NativeHandle() const { return handle_; }
@@ -152,6 +171,7 @@ class TReplacingFile {
   TReplacingFile(TNativeHandle fd, std::string tempPath, std::string targetPath)
       : handle_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)) {}
   bool Close();
+  bool MoveIntoPlace();
   // Closes a file that has just been given the target's free name.
   bool FinishNamedTarget();
   TNativeHandle handle_;
@@ -159,5 +179,9 @@ class TReplacingFile {
   std::string targetPath_;
   bool committed_ = false;
 };
+
+// Replaces a file, named natively, with the text, through a TReplacingFile
+// committed to the disk: the old text stays whole until the new one is.
+bool ReplaceNativeFile(const std::string& native, const std::string& content);
 
 }  // namespace fsys

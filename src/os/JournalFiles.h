@@ -60,9 +60,6 @@ bool SetModifiedNs(const std::string& native, int64_t modifiedNs);
 
 // The whole file; false when it cannot be read or is longer than maxSize.
 bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content);
-// Writes the text beside the file, flushes it to the disk, then renames it
-// over the file: the old text stays whole until the new one is complete.
-bool ReplaceNativeFile(const std::string& native, const std::string& content);
 
 // The present time as "YYYY-MM-DD hh:mm:ss UTC".
 std::string UtcTimeText();

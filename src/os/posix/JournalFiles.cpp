@@ -15,29 +15,11 @@
 #include "os/FileSystem.h"
 #include "os/posix/FileTransfer.h"
 #include "os/posix/NativeNames.h"
+#include "os/posix/UniqueFd.h"
 
 namespace fsys {
 
 namespace {
-
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int get() const { return fd_; }
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -63,10 +45,10 @@ std::string CurrentFolder() {
 }
 
 bool CopyNative(const std::string& from, const std::string& to) {
-  TFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  detail::TUniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
   if (source.get() < 0 || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  TFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  detail::TUniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   if (target.get() < 0) return false;
   bool ok = detail::CopyContent(source.get(), target.get(), st.st_size) == CopyResult::kCopied;
   ok = target.Close() && ok;
@@ -186,7 +168,7 @@ bool SetModifiedNs(const std::string& native, int64_t modifiedNs) {
 }
 
 bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content) {
-  TFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  detail::TUniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) return false;
   content.resize(static_cast<size_t>(st.st_size));
@@ -200,20 +182,6 @@ bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& con
   }
   content.resize(got);
   return true;
-}
-
-bool ReplaceNativeFile(const std::string& native, const std::string& content) {
-  std::string dir, name;
-  detail::SplitNative(native, dir, name);
-  std::string temp = detail::JoinNative(dir, "." + name + ".new-XXXXXX");
-  TFd fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) return false;
-  struct stat old;
-  if (::stat(native.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-  bool ok = WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok && ::rename(temp.c_str(), native.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 std::string UtcTimeText() {

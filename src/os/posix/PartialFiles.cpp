@@ -1,4 +1,5 @@
 #include "os/posix/PartialFiles.h"
+#include "os/posix/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,26 +15,11 @@ namespace {
 
 void (*afterPartialNamedHook)() = nullptr;
 
-// A descriptor closed when it goes out of scope.
-class TOpenFd {
- public:
-  explicit TOpenFd(int fd) : fd_(fd) {}
-  ~TOpenFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TOpenFd(const TOpenFd&) = delete;
-  TOpenFd& operator=(const TOpenFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Removes the file at the name if no process holds it. The lock taken here
 // and the check that the name still leads to the locked file keep a file
 // that another installer has just put under that name.
 void RemoveIfLeft(const std::string& name) {
-  TOpenFd fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  TUniqueFd fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return;  // absent, or not ours to judge
   struct stat opened, named;
   if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return;

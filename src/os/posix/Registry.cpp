@@ -8,7 +8,6 @@
 // new one into place, so two installers running at once never lose each
 // other's changes. A store that cannot be read is reported and left alone.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -25,6 +24,8 @@
 #include "base/ScriptError.h"
 #include "os/posix/RegistryNotes.h"
 #include "os/posix/RegistryStore.h"
+#include "os/posix/UniqueFd.h"
+#include "os/FileSystem.h"
 #include "os/Registry.h"
 
 namespace {
@@ -32,27 +33,6 @@ namespace {
 const char kStoreVariable[] = "SETUP_REGISTRY_FILE";
 const char kStoreFolder[] = "addon-setup";
 const char kStoreName[] = "registry.reg";
-
-// A file descriptor closed when it goes out of scope.
-class TFd {
- public:
-  explicit TFd(int fd = -1) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -91,14 +71,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The prefix of the temporary files a writer fills before moving one into place.
-std::string TempPrefix(const std::string& path) { return "." + BaseNameOf(path) + ".new-"; }
-
 // Creates the folder and any missing folders above it.
 bool MakeFolders(const std::string& folder) {
   struct stat st;
@@ -115,7 +87,7 @@ bool MakeFolders(const std::string& folder) {
 // The store as it is now; an absent file is an empty store.
 TRegistryStore LoadStore(const std::string& path) {
   if (path.empty()) return TRegistryStore();
-  TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  fsys::detail::TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return TRegistryStore();  // no store yet
     RaiseStoreError(path, std::string("cannot be read: ") + std::strerror(errno));
@@ -136,66 +108,6 @@ TRegistryStore LoadStore(const std::string& path) {
   }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t done = ::write(fd, p, left);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    p += done;
-    left -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-// Removes the temporary files of writers that died before moving theirs into
-// place. Only called under the lock, when no live writer owns one.
-void RemoveStaleTempFiles(const std::string& path) {
-  std::string folder = FolderOf(path);
-  std::string prefix = TempPrefix(path);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-      ::unlinkat(::dirfd(dir), name.c_str(), 0);
-  }
-  ::closedir(dir);
-}
-
-// Writes the text beside the store, flushes it to the disk and moves it into
-// place; the old store stays whole until the rename. Flushed, unlike the
-// installer's other files (TReplacingFile::Commit): this file is the only copy
-// of every installation's settings and is small, so a crash must not leave it
-// empty. Its own temporary names (rather than TReplacingFile's) let the next
-// writer find and remove those of a writer that died.
-bool ReplaceStore(const std::string& path, const std::string& content) {
-  std::string folder = FolderOf(path);
-  std::string temp = folder + "/" + TempPrefix(path) + "XXXXXX";
-  TFd fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) return false;
-  struct stat old;
-  mode_t mode;
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  TFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) ::fsync(dirFd.get());
-  return true;
-}
-
 // Runs a change on the store under the writers' lock and puts the result in
 // place. The change returns whether it changed anything. False when the
 // store's place cannot be written; raises when the store cannot be read.
@@ -204,14 +116,15 @@ bool UpdateStore(const std::function<bool(TRegistryStore&)>& change) {
   if (path.empty() || !MakeFolders(FolderOf(path))) return false;
   // The lock file is never removed: a writer waiting on a removed file would
   // hold a lock nobody else sees.
-  TFd lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  fsys::detail::TUniqueFd lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
   if (lock.get() < 0) return false;
   while (::flock(lock.get(), LOCK_EX) != 0)
     if (errno != EINTR) return false;
-  RemoveStaleTempFiles(path);
   TRegistryStore store = LoadStore(path);
   if (!change(store)) return true;
-  return ReplaceStore(path, store.Serialize());
+  // Flushed to the disk, unlike the installer's copies: this file is the only
+  // copy of every installation's settings.
+  return fsys::ReplaceNativeFile(path, store.Serialize());
 }
 
 // The registry on the store file: reads see the store as it is when the key

@@ -46,10 +46,11 @@ std::string ReadValue(TRegistryRoot root, const std::string& key, const std::str
   return registry->ReadString(name);
 }
 
+// Files a writer filled beside the store before moving one into place.
 std::vector<std::string> TempFilesIn(const fs::path& folder) {
   std::vector<std::string> found;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().filename().string().rfind(".registry.reg.new-", 0) == 0) found.push_back(e.path().filename());
+    if (e.path().filename().string().rfind(".registry.reg.partial", 0) == 0) found.push_back(e.path().filename());
   return found;
 }
 
@@ -189,7 +190,9 @@ TEST_F(RegistryFileTest, AWriterKilledMidWriteLeavesTheOldStoreWhole) {
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
 
   EXPECT_EQ(ReadFile(store), before);
-  EXPECT_EQ(TempFilesIn(store.parent_path()).size(), 1u);  // the dead writer's part-written file
+  // The dead writer's part-written file has no name where the system gives
+  // unnamed files; elsewhere it is left under a partial name.
+  EXPECT_LE(TempFilesIn(store.parent_path()).size(), 1u);
   // The lock died with the writer; the next writer clears the leftover.
   WriteValue(TRegistryRoot::CurrentUser, "Software\\Game", "After", "added");
   EXPECT_EQ(ReadValue(TRegistryRoot::CurrentUser, "Software\\Game", "Before"), "kept");

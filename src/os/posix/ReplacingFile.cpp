@@ -74,6 +74,16 @@ int CreateUnnamedBeside(const std::string& target) {
 #endif
 }
 
+// Pushes a folder's entries to the disk, so a new name there survives a crash.
+void SyncFolderOf(const std::string& target) {
+  std::string dir, base;
+  detail::SplitNative(target, dir, base);
+  int fd = ::open(detail::DirOrDot(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 // Gives the unnamed file a name; never replaces. 0 or errno.
 int NameUnnamed(int fd, const std::string& name) {
   return ::linkat(AT_FDCWD, ProcName(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
@@ -82,8 +92,7 @@ int NameUnnamed(int fd, const std::string& name) {
 }  // namespace
 
 std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& resolved, const TInputFile* source) {
-  if (resolved.cp1250.empty()) return nullptr;
-  std::string target = resolved.native;
+  std::string target = resolved.Native();
   if (target.empty() || target.back() == '/') return nullptr;
   struct stat st;
   bool exists = ::lstat(target.c_str(), &st) == 0;
@@ -170,8 +179,15 @@ bool TReplacingFile::Close() {
 // store is the other way round (os/posix/Registry.cpp): it is the only copy
 // of what every installation wrote, so its replacement is flushed, and the
 // folder after the rename.
-bool TReplacingFile::Commit() {
+bool TReplacingFile::Commit(TFlush flush) {
   if (committed_) return true;
+  if (flush == TFlush::kToDisk && ::fsync(handle_) != 0) return false;
+  if (!MoveIntoPlace()) return false;
+  if (flush == TFlush::kToDisk) SyncFolderOf(targetPath_);
+  return true;
+}
+
+bool TReplacingFile::MoveIntoPlace() {
   THoldWhileMoving hold(handle_);
   if (tempPath_.empty()) {
     // Unnamed: a free target name is taken at once; an existing target is

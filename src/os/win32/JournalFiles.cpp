@@ -172,28 +172,6 @@ bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& con
   return true;
 }
 
-bool ReplaceNativeFile(const std::string& native, const std::string& content) {
-  std::wstring target = Wide(native);
-  size_t slash = target.find_last_of(L"\\/");
-  std::wstring folder = slash == std::wstring::npos ? std::wstring(L".") : target.substr(0, slash);
-  std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
-  std::wstring temp;
-  HANDLE created = INVALID_HANDLE_VALUE;
-  // A free name beside the file; CREATE_NEW never takes another's.
-  for (unsigned attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = folder + L"\\." + name + L".new-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
-    created = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;
-  }
-  if (created == INVALID_HANDLE_VALUE) return false;
-  win32::THandle file(created);
-  bool ok = WriteAll(file.get(), content) && ::FlushFileBuffers(file.get());
-  ok = file.Close() && ok &&
-       ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileW(temp.c_str());
-  return ok;
-}
-
 std::string UtcTimeText() {
   SYSTEMTIME now;
   ::GetSystemTime(&now);

@@ -43,12 +43,11 @@ bool WriteAll(HANDLE h, const char* p, size_t size, OVERLAPPED* at) {
 }  // namespace
 
 std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& resolved, const TInputFile* source) {
-  // Windows ignores letter case itself: the wide name comes from the script's name.
-  std::string_view ansiTarget = resolved.cp1250;
-  if (ansiTarget.empty()) return nullptr;
-  char last = ansiTarget.back();
+  const std::string& native = resolved.Native();
+  if (native.empty()) return nullptr;
+  char last = native.back();
   if (last == '\\' || last == '/') return nullptr;
-  std::wstring target = win32::WidePath(ansiTarget);
+  std::wstring target = win32::WideFromUtf8(native);
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return nullptr;
@@ -112,11 +111,13 @@ bool TReplacingFile::Close() {
   return ::CloseHandle(h) != 0;
 }
 
-bool TReplacingFile::Commit() {
+bool TReplacingFile::Commit(TFlush flush) {
   if (committed_) return true;
+  bool toDisk = flush == TFlush::kToDisk;
+  if (toDisk && !::FlushFileBuffers(handle_)) return false;
   if (!Close()) return false;
-  if (!::MoveFileExW(win32::WideFromUtf8(tempPath_).c_str(), win32::WideFromUtf8(targetPath_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING))
+  DWORD how = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
+  if (!::MoveFileExW(win32::WideFromUtf8(tempPath_).c_str(), win32::WideFromUtf8(targetPath_).c_str(), how))
     return false;
   return committed_ = true;
 }
