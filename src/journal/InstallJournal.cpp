@@ -124,7 +124,8 @@ void TInstallJournal::BeforeRemoveFolder(std::string_view cp1250Path) {
 
 int64_t TInstallJournal::BeforeWriteFile(const fsys::TResolvedPath& path) {
   std::string native = fsys::FullNativeName(path.Native());
-  fsys::TFileStamp stamp = fsys::StampOf(native);
+  // A name the look-up already found missing (most new files) needs no second look.
+  fsys::TFileStamp stamp = path.KnownMissing() ? fsys::TFileStamp{} : fsys::StampOf(native);
   if (stamp.isLink) {
     // A symbolic link is written through: the file it leads to is what changes.
     native = fsys::WrittenFile(native);

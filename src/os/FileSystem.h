@@ -46,7 +46,7 @@ std::string NativePath(std::string_view cp1250Path);
 // name's folders.
 class TResolvedPath {
  public:
-  explicit TResolvedPath(std::string_view cp1250Path) : native_(NativePath(cp1250Path)) {}
+  explicit TResolvedPath(std::string_view cp1250Path);
   // A native name the program found itself (the journal's, the registry store's).
   static TResolvedPath OfNative(std::string nativePath) {
     TResolvedPath path;
@@ -54,10 +54,14 @@ class TResolvedPath {
     return path;
   }
   const std::string& Native() const { return native_; }
+  // True when the look-up itself found that nothing has this name (where the
+  // system ignores letter case, nothing is looked up: always false there).
+  bool KnownMissing() const { return knownMissing_; }
 
  private:
   TResolvedPath() = default;
   std::string native_;
+  bool knownMissing_ = false;
 };
 
 bool DirectoryExists(std::string_view cp1250Path);

@@ -104,9 +104,9 @@ bool IsDirectory(const std::string& native) {
   return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
-
-std::string NativePath(std::string_view cp1250Path) {
+// NativePath's work. missing: whether the look-up found that nothing has the name.
+std::string ResolveNative(std::string_view cp1250Path, bool& missing) {
+  missing = false;
   std::string plain = codepage::Cp1250ToUtf8(cp1250Path);
   for (char& c : plain)
     if (c == '\\') c = '/';
@@ -118,6 +118,7 @@ std::string NativePath(std::string_view cp1250Path) {
   SplitNative(plain, dir, name);
   if (!dir.empty() && !name.empty() && name != "." && name != ".." && LExists(dir)) {
     std::string found = detail::FindEntryIgnoringCase(dir, codepage::Utf8ToCp1250(name));
+    missing = found.empty();
     return found.empty() ? plain : dir + found;
   }
 
@@ -142,8 +143,19 @@ std::string NativePath(std::string_view cp1250Path) {
     resolved = candidate;
   }
   if (plain.back() == '/' && (resolved.empty() || resolved.back() != '/')) resolved += '/';
+  // A component found nowhere: nothing below it exists either.
+  missing = !parentExists;
   return resolved;
 }
+
+}  // namespace
+
+std::string NativePath(std::string_view cp1250Path) {
+  bool missing;
+  return ResolveNative(cp1250Path, missing);
+}
+
+TResolvedPath::TResolvedPath(std::string_view cp1250Path) { native_ = ResolveNative(cp1250Path, knownMissing_); }
 
 bool DirectoryExists(std::string_view cp1250Path) {
   if (cp1250Path.empty()) return false;

@@ -73,6 +73,35 @@ TEST_F(FileSystemTest, NativePathResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(fsys::NativePath(absolute), (dir / "Data" / "Sub Dir").string());
 }
 
+// A name resolved once tells a new file from an existing one without another
+// look at the disk; "missing" must never be said of a name that exists.
+TEST_F(FileSystemTest, AResolvedPathKnowsWhenNothingHasTheName) {
+  fs::create_directories("Data/Sub Dir");
+  Write("Data/Sub Dir/File.TXT", "x");
+  fs::create_symlink("nowhere", "Data/dangling");
+  const struct {
+    const char* script;
+    bool missing;
+  } cases[] = {
+      {"Data\\Sub Dir\\File.TXT", false},  // as written
+      {"data\\SUB DIR\\file.txt", false},  // in other letter case
+      {"data\\sub dir", false},             // a folder
+      {"data\\dangling", false},            // a link to nothing is still an entry
+      {"data\\sub dir\\new.txt", true},
+      {"DATA/SUB DIR/NEW.TXT", true},
+      {"data\\missing\\X.txt", true},      // below a missing folder
+      {"data\\missing\\..", true},         // the system cannot pass through a missing folder
+      {"data\\sub dir\\.", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    fsys::TResolvedPath path(c.script);
+    EXPECT_EQ(path.KnownMissing(), c.missing) << c.script;
+    EXPECT_EQ(path.Native(), fsys::NativePath(c.script)) << c.script;
+  }
+  EXPECT_FALSE(fsys::TResolvedPath::OfNative("Data/none").KnownMissing());  // not looked up
+}
+
 TEST_F(FileSystemTest, NativePathPrefersTheExactNameThenTheFirstInNameOrder) {
   Write("readme.txt", "lower");
   Write("README.TXT", "upper");

@@ -25,6 +25,8 @@ bool IsDirectoryAttr(DWORD attributes) {
 
 std::string NativePath(std::string_view ansiPath) { return win32::Utf8FromWide(win32::WidePath(ansiPath)); }
 
+TResolvedPath::TResolvedPath(std::string_view ansiPath) : native_(NativePath(ansiPath)) {}
+
 bool DirectoryExists(std::string_view ansiPath) {
   if (ansiPath.empty()) return false;
   return IsDirectoryAttr(::GetFileAttributesW(win32::WidePath(ansiPath).c_str()));
