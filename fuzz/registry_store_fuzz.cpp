@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/ScriptError.h"
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "base/CodePage.h"
 #include "base/ScriptError.h"
 #include "os/posix/RegistryNotes.h"
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 #include "os/posix/UniqueFd.h"
 #include "os/FileSystem.h"
 #include "os/Registry.h"

@@ -4,55 +4,11 @@
 #include <vector>
 
 #include "base/ScriptError.h"
+#include "os/RegistryNoteFields.h"
 
 namespace regnotes {
 
 namespace {
-
-const std::string& Get(const TRegistryNote& note, const std::string& name) {
-  for (const auto& [field, value] : note)
-    if (field == name) return value;
-  throw ScriptError("missing field " + name);
-}
-
-size_t GetNumber(const TRegistryNote& note, const std::string& name) {
-  const std::string& text = Get(note, name);
-  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
-    throw ScriptError("field " + name + " is not a number");
-  return static_cast<size_t>(std::stoull(text));
-}
-
-TRegistryRoot RootNamed(const std::string& name) {
-  for (int i = 0; i < kRegistryRootCount; ++i)
-    if (name == kRegistryRootNames[i]) return static_cast<TRegistryRoot>(i);
-  throw ScriptError("unknown registry root " + name);
-}
-
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (char c : bytes) {
-    out += digits[static_cast<unsigned char>(c) >> 4];
-    out += digits[static_cast<unsigned char>(c) & 15];
-  }
-  return out;
-}
-
-std::string BytesOfHex(const std::string& hex) {
-  auto value = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  if (hex.size() % 2) throw ScriptError("bad hex data");
-  std::string out;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    int high = value(hex[i]), low = value(hex[i + 1]);
-    if (high < 0 || low < 0) throw ScriptError("bad hex data");
-    out += static_cast<char>(high * 16 + low);
-  }
-  return out;
-}
 
 // The keys along a path, as far as they exist (the root first).
 std::vector<TRegistryKey*> KeyChain(TRegistryStore& store, TRegistryRoot root, const std::vector<std::string>& names) {
@@ -63,19 +19,6 @@ std::vector<TRegistryKey*> KeyChain(TRegistryStore& store, TRegistryRoot root, c
     chain.push_back(next);
   }
   return chain;
-}
-
-std::vector<std::string> NamesOf(const std::string& keyPath) {
-  std::vector<std::string> names;
-  if (!SplitKeyPath(keyPath, names)) throw ScriptError("bad key path");
-  return names;
-}
-
-// The key saved in a note, taken out of the store its text makes.
-std::unique_ptr<TRegistryKey> KeyOfText(TRegistryRoot root, const std::string& text) {
-  TRegistryStore alone = TRegistryStore::Parse(text);
-  if (alone.Root(root).Subkeys().size() != 1) throw ScriptError("bad key data");
-  return alone.Root(root).TakeSubkey(alone.Root(root).Subkeys()[0]->Name());
 }
 
 bool SameValue(const TRegistryValue* value, uint32_t type, const std::string& data) {
@@ -93,12 +36,13 @@ void PruneCreatedKeys(std::vector<TRegistryKey*>& chain, size_t keysBefore) {
 }
 
 TRegistryUndo UndoValueWrite(TRegistryStore& store, const TRegistryNote& note, bool force) {
-  TRegistryRoot root = RootNamed(Get(note, "root"));
-  std::vector<std::string> names = NamesOf(Get(note, "key"));
+  TRegistryRoot root = RootOf(note);
+  std::vector<std::string> names = KeyNamesOf(note);
   const std::string& name = Get(note, "name");
   bool had = Get(note, "had") == "yes";
-  uint32_t oldType = had ? static_cast<uint32_t>(GetNumber(note, "type")) : 0;
-  std::string oldData = had ? BytesOfHex(Get(note, "old")) : std::string();
+  TRegistryValue old = had ? OldValueOf(note) : TRegistryValue{name, 0, {}};
+  uint32_t oldType = old.type;
+  const std::string& oldData = old.data;
   size_t keysBefore = GetNumber(note, "keys");
 
   std::vector<TRegistryKey*> chain = KeyChain(store, root, names);
@@ -123,11 +67,11 @@ TRegistryUndo UndoValueWrite(TRegistryStore& store, const TRegistryNote& note, b
 }
 
 TRegistryUndo UndoKeyDelete(TRegistryStore& store, const TRegistryNote& note, bool force) {
-  TRegistryRoot root = RootNamed(Get(note, "root"));
-  std::vector<std::string> names = NamesOf(Get(note, "key"));
+  TRegistryRoot root = RootOf(note);
+  std::vector<std::string> names = KeyNamesOf(note);
   if (names.empty()) throw ScriptError("bad key path");
   const std::string& text = Get(note, "data");
-  std::unique_ptr<TRegistryKey> saved = KeyOfText(root, text);
+  std::unique_ptr<TRegistryKey> saved = SavedKeyOf(note);
   size_t index = GetNumber(note, "index");
 
   std::vector<TRegistryKey*> chain = KeyChain(store, root, names);
@@ -161,17 +105,7 @@ TRegistryNote ValueWriteNote(const TRegistryStore& store, TRegistryRoot root, co
     ++existing;
   }
   const TRegistryValue* old = key ? key->FindValue(valueName) : nullptr;
-  TRegistryNote note{{"root", kRegistryRootNames[static_cast<int>(root)]},
-                     {"key", keyPath},
-                     {"name", valueName},
-                     {"new", newValue},
-                     {"keys", std::to_string(existing)},
-                     {"had", old ? "yes" : "no"}};
-  if (old) {
-    note.emplace_back("type", std::to_string(old->type));
-    note.emplace_back("old", HexOf(old->data));
-  }
-  return note;
+  return ValueWriteFields(root, keyPath, valueName, newValue, existing, old);
 }
 
 bool KeyDeleteNote(const TRegistryStore& store, TRegistryRoot root, const std::string& keyPath, TRegistryNote& note) {
@@ -181,10 +115,7 @@ bool KeyDeleteNote(const TRegistryStore& store, TRegistryRoot root, const std::s
   for (size_t i = 0; i + 1 < names.size() && parent; ++i) parent = parent->FindSubkey(names[i]);
   const TRegistryKey* key = parent ? parent->FindSubkey(names.back()) : nullptr;
   if (!key) return false;
-  note = {{"root", kRegistryRootNames[static_cast<int>(root)]},
-          {"key", keyPath},
-          {"index", std::to_string(parent->PositionOf(names.back()))},
-          {"data", SerializeKeyAlone(root, *key)}};
+  note = KeyDeleteFields(root, keyPath, static_cast<size_t>(parent->PositionOf(names.back())), *key);
   return true;
 }
 

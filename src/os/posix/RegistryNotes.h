@@ -7,7 +7,7 @@
 #include <string>
 
 #include "os/Registry.h"
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 
 namespace regnotes {
 

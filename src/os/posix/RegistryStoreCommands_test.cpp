@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 #include "support/EnvironmentVariable.h"
 #include "support/RegistryPaths.h"
 #include "support/ScriptFixture.h"

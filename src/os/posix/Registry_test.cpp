@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "base/ScriptError.h"
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 #include "os/Registry.h"
 #include "support/EnvironmentVariable.h"
 #include "support/TempFolder.h"

@@ -6,22 +6,16 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "base/ScriptError.h"
+#include "os/win32/RegistryKey.h"
+#include "os/win32/RegistryNotes.h"
 #include "os/win32/WideText.h"
 
 namespace {
 
-HKEY RootKey(TRegistryRoot root) {
-  switch (root) {
-    case TRegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case TRegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
-    case TRegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
-    case TRegistryRoot::Users: return HKEY_USERS;
-    case TRegistryRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
-    case TRegistryRoot::DynData: return HKEY_DYN_DATA;
-  }
-  return HKEY_CURRENT_USER;
-}
+using win32::RootKey;
 
 // One command's view of the registry: at most one key open at a time.
 class TWin32Registry : public TRegistry {
@@ -37,6 +31,7 @@ class TWin32Registry : public TRegistry {
     if (ownsKey_) ::RegCloseKey(key_);
     key_ = nullptr;
     ownsKey_ = false;
+    openedPath_.reset();
   }
 
   bool OpenKeyReadOnly(const std::string& keyPath) override {
@@ -60,7 +55,10 @@ class TWin32Registry : public TRegistry {
       key_ = root;
       return true;
     }
-    // Keys missing along the path are made now, as the system opens for writing.
+    // Keys missing along the path are made now, as the system opens for
+    // writing; the journal's note of a write says which were there before.
+    keysBeforeOpen_ = win32reg::ExistingKeys(root_, keyPath);
+    openedPath_ = keyPath;
     HKEY key;
     if (::RegCreateKeyExW(root, win32::Widen(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -106,10 +104,26 @@ class TWin32Registry : public TRegistry {
     return ::RegDeleteTreeW(RootKey(root_), path.c_str()) == ERROR_SUCCESS;
   }
 
+  TRegistryNote NoteValueWrite(const std::string& keyPath, const std::string& valueName,
+                               const std::string& newValue) override {
+    size_t existing = openedPath_ == keyPath ? keysBeforeOpen_ : win32reg::ExistingKeys(root_, keyPath);
+    return win32reg::ValueWriteNote(root_, keyPath, valueName, newValue, existing);
+  }
+
+  bool NoteKeyDelete(const std::string& keyPath, TRegistryNote& note) override {
+    return win32reg::KeyDeleteNote(root_, keyPath, note);
+  }
+
+  TRegistryUndo UndoNoted(const std::string& kind, const TRegistryNote& note, bool force) override {
+    return win32reg::UndoNote(kind, note, force);
+  }
+
  private:
   TRegistryRoot root_ = TRegistryRoot::CurrentUser;
   HKEY key_ = nullptr;  // the open key; a root itself is never closed
   bool ownsKey_ = false;
+  std::optional<std::string> openedPath_;  // the key OpenKey opened or created
+  size_t keysBeforeOpen_ = 0;              // how many keys of its path were there before
 };
 
 }  // namespace

@@ -3,9 +3,10 @@
 // editor reads and writes: a "REGEDIT4" line, then each key as a header line
 // "[ROOT\Key\Subkey]" followed by its values ("name"="text", @ for the
 // default value, dword:0000002a, hex:01,02 and hex(N):... for other kinds).
-// Texts and names are kept as they are, as Windows-1250 bytes. This is the portable
-// half of the registry on systems that have none; Registry_*.cpp decides
-// where the text lives and how it is replaced safely.
+// Texts and names are kept as they are, as Windows-1250 bytes. This is the
+// registry itself on systems that have none (os/posix/Registry.cpp decides
+// where the text lives and how it is replaced safely), and on every system
+// the form in which the install journal keeps a deleted key.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The REGEDIT4 text form of the registry store and its key tree.
 
-#include "os/posix/RegistryStore.h"
+#include "os/RegistryStore.h"
 
 #include <algorithm>
 #include <memory>
