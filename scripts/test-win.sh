@@ -18,8 +18,9 @@ fi
 BUILD_WIN=$(cd "$BUILD_WIN" && pwd)
 
 export WINEPREFIX=$BUILD_WIN/wineprefix WINEDEBUG=-all DISPLAY=
-# Wine's own add-ons (Mono, Gecko) are not wanted and would be asked for.
-export WINEDLLOVERRIDES=mscoree,mshtml=
+# Wine's own add-ons (Mono, Gecko) are not wanted and would be asked for; a
+# crash ends the program instead of waiting in Wine's debugger.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 WINESERVER=/usr/lib/wine/wineserver
 [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 
@@ -53,7 +54,7 @@ rm -rf "$probe_dir"
 status=0
 for arch in "${tested[@]}"; do
   echo "== tests of the $arch Windows build under Wine"
-  ctest --test-dir "$BUILD_WIN/$arch" -j2 --output-on-failure "$@" || status=1
+  ctest --test-dir "$BUILD_WIN/$arch" -j2 --output-on-failure --timeout 300 "$@" || status=1
 done
 echo "== Windows builds tested under Wine: ${tested[*]}"
 exit $status

@@ -13,7 +13,8 @@ case "$arch" in
   i686) loader=/usr/lib/wine/wine ;;
   *) echo "wine-run.sh: unknown architecture $arch" >&2; exit 2 ;;
 esac
-export WINEPREFIX=$prefix WINELOADER=$loader WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEPREFIX=$prefix WINELOADER=$loader WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
+# (By default a crash ends the program rather than waiting in Wine's debugger.)
 # Console programs need no display; an unreachable one only slows Wine down.
 export DISPLAY=${WINE_DISPLAY:-}
 exec "$loader" "$@"

@@ -1,25 +1,51 @@
 #!/usr/bin/env bash
 # The install journal through the headless runner: an install killed after
 # every possible record and then undone leaves the game folder and the
-# registry store exactly as they were; two add-ons; a damaged journal.
+# registry exactly as they were; two add-ons; a damaged journal. On Linux the
+# registry is a store file of the test's own; on Windows the system's (Wine's)
+# below a key of the test's own, compared as the registry editor exports it.
 . "$(dirname "$0")/lib.sh"
+on_windows && export REG_SOFTWARE="AddonSetupJournalE2E-$$"
 . "$(dirname "$0")/journal_lib.sh"
 export SETUP_REGISTRY_FILE="$WORK/store/registry.reg"
+
+# native REL: a name below $WORK as the program writes it (on Windows with
+# Wine's drive letter and "\"), escaped as the journal and JSON escape it.
+if on_windows; then NATIVE_WORK=$(wine_tool winepath -w "$WORK" | tr -d '\r'); else NATIVE_WORK=$WORK; fi
+native() {
+  local name="$NATIVE_WORK/$1"
+  on_windows && name=${name//\//\\}
+  printf '%s' "${name//\\/\\\\}"
+}
+
+# The registry's state, and the pristine one put back.
+registry_state() {
+  if on_windows; then reg_export "HKEY_CURRENT_USER\\$REG_SOFTWARE" | md5sum; else md5sum < "$SETUP_REGISTRY_FILE"; fi
+}
+reset_registry() {
+  if on_windows; then
+    wine_tool reg delete "HKEY_CURRENT_USER\\$REG_SOFTWARE" /f > /dev/null 2>&1
+    wine_tool reg import "$NATIVE_WORK\\pristine.reg" > /dev/null 2>&1
+  else
+    cp -a "$WORK/pristine.reg" "$SETUP_REGISTRY_FILE"
+  fi
+}
 
 # A pristine game and store, copied with their dates before every trial.
 make_game "$WORK/pristine"
 make_registry "$WORK/pristine.reg"
 mkdir -p "$WORK/store"
 GAME_BEFORE=$(snapshot "$WORK/pristine")
-REG_BEFORE=$(md5sum < "$WORK/pristine.reg")
+reset_registry
+REG_BEFORE=$(registry_state)
 reset_game() {
   rm -rf "$WORK/game" "$WORK/journal.log" "$WORK/journal.log.backup"
   cp -a "$WORK/pristine" "$WORK/game"
-  cp -a "$WORK/pristine.reg" "$SETUP_REGISTRY_FILE"
+  reset_registry
 }
 expect_as_before() {
   expect_eq "$(snapshot "$WORK/game")" "$GAME_BEFORE" "$1: game folder as before"
-  expect_eq "$(md5sum < "$SETUP_REGISTRY_FILE")" "$REG_BEFORE" "$1: registry store as before"
+  expect_eq "$(registry_state)" "$REG_BEFORE" "$1: registry as before"
 }
 ADDON=$(new_addon addon)
 make_addon "$ADDON" '..\game\' '..\journal.log' 3 </dev/null
@@ -30,11 +56,13 @@ run_console "$ADDON"
 expect_status 0 "journalled install"
 RECORDS=$(wc -l < "$WORK/journal.log")
 if [ "$RECORDS" -ge 20 ]; then pass; else fail "journal has a record per change (got $RECORDS)"; fi
-if grep -q ' run time="' "$WORK/journal.log" && grep -q ' write path="'"$WORK"'/game/dialog.tlk" backup=' "$WORK/journal.log"; then
+if grep -q ' run time="' "$WORK/journal.log" && grep -qF " write path=\"$(native game/dialog.tlk)\" backup=" "$WORK/journal.log" &&
+  grep -qF " regdelete root=\"HKEY_CURRENT_USER\" key=\"$REG_SOFTWARE\\\\Game\\\\Old\" index=" "$WORK/journal.log"; then
   pass
 else
-  fail "journal names the run and the replaced talk table" "$(cat "$WORK/journal.log")"
+  fail "journal names the run, the replaced talk table and the deleted key" "$(cat "$WORK/journal.log")"
 fi
+if [ "$(registry_state)" != "$REG_BEFORE" ]; then pass; else fail "the install changed the registry"; fi
 run_console --undo "$WORK/journal.log"
 expect_status 0 "undo of a whole install"
 expect_contains "changes undone" "undo reports"
@@ -52,7 +80,7 @@ for ((n = 1; n <= RECORDS; n++)); do
   OUT=$("$SETUP_CONSOLE" --undo "$WORK/journal.log" 2>&1)
   undo_status=$?
   if [ "$status" -ne 137 ] || [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
-    [ "$(md5sum < "$SETUP_REGISTRY_FILE")" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
+    [ "$(registry_state)" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
     bad=$((bad + 1))
     fail "killed after record $n (status $status, undo $undo_status)" "$OUT"
   fi
@@ -70,7 +98,7 @@ for ((n = 1; n < 100; n++)); do
   OUT=$("$SETUP_CONSOLE" --undo "$WORK/journal.log" 2>&1)
   undo_status=$?
   if [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
-    [ "$(md5sum < "$SETUP_REGISTRY_FILE")" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
+    [ "$(registry_state)" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
     bad=$((bad + 1))
     fail "undo killed after its step $n, run again (status $undo_status)" "$OUT"
   fi
@@ -109,8 +137,8 @@ expect_status 0 "second add-on installed"
 TABLE=$(md5sum < "$WORK/game/dialog.tlk")
 run_console --json --undo "$WORK/journal.log"
 expect_status 1 "undo with changes left"
-expect_contains '{"event":"left","caption":"Undo","text":"changed since it was installed","place":"'"$WORK"'/game/dialog.tlk"}' "talk table reported"
-expect_contains '"text":"folder is not empty","place":"'"$WORK"'/game/override"}' "shared folder reported"
+expect_contains '{"event":"left","caption":"Undo","text":"changed since it was installed","place":"'"$(native game/dialog.tlk)"'"}' "talk table reported"
+expect_contains '"text":"folder is not empty","place":"'"$(native game/override)"'"}' "shared folder reported"
 expect_contains '"journalRemoved":false' "journal kept"
 expect_eq "$(md5sum < "$WORK/game/dialog.tlk")" "$TABLE" "second add-on's talk table kept"
 expect_eq "$(cat "$WORK/game/override/b.txt")" "second" "second add-on's file kept"
@@ -140,5 +168,7 @@ expect_status 2 "--force alone"
 run_console --undo "$WORK/none.log"
 expect_status 1 "missing journal"
 expect_contains "does not exist" "missing journal named"
+
+on_windows && wine_tool reg delete "HKEY_CURRENT_USER\\$REG_SOFTWARE" /f > /dev/null 2>&1
 
 finish

@@ -12,12 +12,19 @@ make_game() {
   touch -d '2001-02-03 04:05:06.123456789' "$1/dialog.tlk" "$1/data/"*
 }
 
+# The key the add-on's registry changes go below: Software on Linux (in the
+# test's own store); a test may name a key of its own (REG_SOFTWARE) where the
+# registry is the system's.
+REG_SOFTWARE=${REG_SOFTWARE:-Software}
+
 # make_registry FILE: a store with keys the add-on changes and deletes, in
 # the form the installer writes (a key with values has a header of its own;
-# one with only subkeys is implied by theirs).
+# one with only subkeys is implied by theirs); the deleted key holds a number
+# and bytes too, which undo must put back as they were.
 make_registry() {
   mkdir -p "$(dirname "$1")"
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Game]\r\n"Path"="C:\\\\Game"\r\n"Lang"="cz"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Game\\Old]\r\n"Mod"="1"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n@="x"\r\n\r\n' > "$1"
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\%s\\Game]\r\n"Path"="C:\\\\Game"\r\n"Lang"="cz"\r\n\r\n[HKEY_CURRENT_USER\\%s\\Game\\Old]\r\n"Mod"="1"\r\n"Count"=dword:0000002a\r\n"Bytes"=hex:00,01,fe,ff\r\n\r\n[HKEY_CURRENT_USER\\%s\\Other]\r\n@="x"\r\n\r\n' \
+    "$REG_SOFTWARE" "$REG_SOFTWARE" "$REG_SOFTWARE" > "$1"
 }
 
 # make_addon DIR GAME JOURNAL FILES: an add-on that installs FILES small files
@@ -46,9 +53,9 @@ SETFILEDATE D \${G}data\\config.ini
 SETFILEDATE D \${G}override\\f1.txt
 PATCH2TLK patch.txt \${G}dialog.tlk
 RMDIR \${G}empty
-REGWRITE \${G} HKEY_CURRENT_USER\\Software\\Game\\Path
-REGWRITE 1 HKEY_CURRENT_USER\\Software\\Game\\Mod\\Installed
-REGDELETEKEY HKEY_CURRENT_USER\\Software\\Game\\Old
+REGWRITE \${G} HKEY_CURRENT_USER\\$REG_SOFTWARE\\Game\\Path
+REGWRITE 1 HKEY_CURRENT_USER\\$REG_SOFTWARE\\Game\\Mod\\Installed
+REGDELETEKEY HKEY_CURRENT_USER\\$REG_SOFTWARE\\Game\\Old
 RULES
     cat
   } | write_rules "$dir"
