@@ -1,0 +1,151 @@
+// The install journal's file layer on Win32 against the real file system
+// (under Wine in CI): stamps, kept copies by hard link, renames, exact
+// dates, the append-only log and whole-file replacement.
+
+#include "os/JournalFiles.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "os/win32/TestFolder.h"
+#include "os/win32/WideText.h"
+
+namespace {
+
+class JournalFilesWin32Test : public Win32FolderTest {
+ protected:
+  // The full native name (UTF-8) of an entry of the test's folder.
+  std::string Native(const std::wstring& name) { return win32::Utf8FromWide((dir / name).wstring()); }
+  // The modification time as another program reads it, in 100 ns steps.
+  int64_t WriteTime(const std::wstring& name) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW((dir / name).c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+  }
+};
+
+const wchar_t kCzechWide[] = L"\u010Ce\u0161tina.txt";
+
+TEST_F(JournalFilesWin32Test, AStampTellsFilesFoldersAndChangesApart) {
+  WriteFile(kCzechWide, "obsah");
+  ASSERT_TRUE(::CreateDirectoryW(L"folder", nullptr));
+  fsys::TFileStamp file = fsys::StampOf(Native(kCzechWide));
+  EXPECT_TRUE(file.exists);
+  EXPECT_FALSE(file.isFolder);
+  EXPECT_EQ(file.size, 5);
+  // Nanoseconds since 1970 from the system's 100 ns steps since 1601.
+  EXPECT_EQ(file.modifiedNs, (WriteTime(kCzechWide) - 116444736000000000LL) * 100);
+  EXPECT_TRUE(file.SameFileAs(fsys::StampOf(Native(kCzechWide))));
+
+  fsys::TFileStamp folder = fsys::StampOf(Native(L"folder"));
+  EXPECT_TRUE(folder.exists && folder.isFolder);
+  EXPECT_FALSE(folder.SameFileAs(file));
+  EXPECT_FALSE(fsys::StampOf(Native(L"missing")).exists);
+  EXPECT_FALSE(fsys::StampOf(Native(L"missing")).SameFileAs(fsys::StampOf(Native(L"missing"))));
+
+  // Another file under the same name is another file.
+  WriteFile(L"other", "obsah");
+  ASSERT_TRUE(::MoveFileExW(L"other", kCzechWide, MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(fsys::StampOf(Native(kCzechWide)).SameFileAs(file));
+}
+
+TEST_F(JournalFilesWin32Test, KeptContentIsAHardLinkThatOutlivesTheNameAndNeverReplaces) {
+  WriteFile(L"dialog.tlk", "talk table");
+  fsys::TFileStamp original = fsys::StampOf(Native(L"dialog.tlk"));
+  ASSERT_EQ(fsys::KeepContentAs(Native(L"dialog.tlk"), Native(L"kept")), fsys::TKeepResult::kLinked);
+  EXPECT_TRUE(fsys::StampOf(Native(L"kept")).SameFileAs(original));
+  // The name gets a new file; the kept one still holds the old content.
+  WriteFile(L"new", "patched");
+  ASSERT_TRUE(fsys::MoveReplacing(Native(L"new"), Native(L"dialog.tlk")));
+  EXPECT_EQ(ReadFile(L"dialog.tlk"), "patched");
+  EXPECT_EQ(ReadFile(L"kept"), "talk table");
+
+  EXPECT_EQ(fsys::KeepContentAs(Native(L"dialog.tlk"), Native(L"kept")), fsys::TKeepResult::kFailed);
+  EXPECT_EQ(ReadFile(L"kept"), "talk table");
+  EXPECT_EQ(fsys::KeepContentAs(Native(L"missing"), Native(L"kept2")), fsys::TKeepResult::kFailed);
+  EXPECT_FALSE(Exists(L"kept2"));
+}
+
+TEST_F(JournalFilesWin32Test, RenamesReplaceOrNotAsAsked) {
+  WriteFile(L"a", "a");
+  WriteFile(L"b", "b");
+  EXPECT_FALSE(fsys::MoveIfFree(Native(L"a"), Native(L"b")));
+  EXPECT_EQ(ReadFile(L"b"), "b");
+  EXPECT_TRUE(fsys::MoveReplacing(Native(L"a"), Native(L"b")));
+  EXPECT_EQ(Entries(), std::vector<std::wstring>{L"b"});
+  EXPECT_EQ(ReadFile(L"b"), "a");
+  EXPECT_TRUE(fsys::MoveIfFree(Native(L"b"), Native(kCzechWide)));
+  EXPECT_EQ(ReadFile(kCzechWide), "a");
+  EXPECT_FALSE(fsys::MoveReplacing(Native(L"missing"), Native(kCzechWide)));
+  EXPECT_TRUE(fsys::DeleteFileNative(Native(kCzechWide)));
+  EXPECT_FALSE(fsys::DeleteFileNative(Native(kCzechWide)));
+}
+
+TEST_F(JournalFilesWin32Test, DatesAreSetToTheSystemsFullPrecisionAndFoldersToo) {
+  WriteFile(L"file", "x");
+  ASSERT_TRUE(::CreateDirectoryW(L"folder", nullptr));
+  const int64_t dates[] = {1044072306000000000LL, 981173106123456700LL, 0, -1000000000LL};  // 2003, 2001, 1970, 1969
+  for (int64_t ns : dates) {
+    for (const wchar_t* name : {L"file", L"folder"}) {
+      ASSERT_TRUE(fsys::SetModifiedNs(Native(name), ns)) << ns;
+      EXPECT_EQ(fsys::StampOf(Native(name)).modifiedNs, ns) << ns;
+      EXPECT_EQ(WriteTime(name), ns / 100 + 116444736000000000LL) << ns;
+    }
+  }
+  EXPECT_FALSE(fsys::SetModifiedNs(Native(L"missing"), 0));
+}
+
+TEST_F(JournalFilesWin32Test, FoldersAreMadeEmptiedAndRemovedOnlyWhenEmpty) {
+  ASSERT_TRUE(fsys::MakeFolderNative(Native(L"backup")));
+  EXPECT_FALSE(fsys::MakeFolderNative(Native(L"backup")));
+  EXPECT_TRUE(fsys::FolderIsEmpty(Native(L"backup")));
+  WriteFile(L"backup\\1", "one");
+  WriteFile(L"backup\\2", "two");
+  EXPECT_FALSE(fsys::FolderIsEmpty(Native(L"backup")));
+  EXPECT_FALSE(fsys::RemoveEmptyFolderNative(Native(L"backup")));
+  EXPECT_FALSE(fsys::FolderIsEmpty(Native(L"missing")));
+
+  fsys::RemoveFlatFolder(Native(L"backup"));
+  EXPECT_FALSE(Exists(L"backup"));
+  ASSERT_TRUE(fsys::MakeFolderNative(Native(L"empty")));
+  EXPECT_TRUE(fsys::RemoveEmptyFolderNative(Native(L"empty")));
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(JournalFilesWin32Test, TheLogIsOnlyAppendedToAndAReplacedFileIsWhole) {
+  WriteFile(L"journal.log", "1 earlier\n");
+  {
+    std::unique_ptr<fsys::TAppendFile> log = fsys::TAppendFile::Open(Native(L"journal.log"));
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->Append("2 next\n"));
+    EXPECT_TRUE(log->Append("3 last\n"));
+    EXPECT_TRUE(log->Sync());
+    // Readers see every line while it is open.
+    std::string content;
+    EXPECT_TRUE(fsys::ReadNativeFile(Native(L"journal.log"), 1000, content));
+    EXPECT_EQ(content, "1 earlier\n2 next\n3 last\n");
+    EXPECT_FALSE(fsys::ReadNativeFile(Native(L"journal.log"), 10, content));  // longer than allowed
+  }
+  EXPECT_TRUE(fsys::TAppendFile::Open(Native(L"new.log")));  // made when missing
+  EXPECT_FALSE(fsys::TAppendFile::Open(Native(L"missing\\x.log")));
+
+  ASSERT_TRUE(fsys::ReplaceNativeFile(Native(L"journal.log"), "1 kept\n"));
+  EXPECT_EQ(ReadFile(L"journal.log"), "1 kept\n");
+  EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"journal.log", L"new.log"}));  // no temporary file left
+  EXPECT_FALSE(fsys::ReplaceNativeFile(Native(L"missing\\x.log"), "x"));
+}
+
+TEST_F(JournalFilesWin32Test, FullNamesDropDotsByTheLetterAndTimesAreUtc) {
+  EXPECT_EQ(fsys::FullNativeName("a\\.\\b\\..\\c.txt"), Native(L"a\\c.txt"));
+  EXPECT_EQ(fsys::FullNativePath("sub/\xC8" "e\x9Atina.txt"), Native(std::wstring(L"sub\\") + kCzechWide));
+  WriteFile(L"plain", "x");
+  EXPECT_EQ(fsys::WrittenFile(Native(L"plain")), Native(L"plain"));
+  std::string now = fsys::UtcTimeText();
+  ASSERT_EQ(now.size(), 23u) << now;
+  EXPECT_EQ(now.substr(19), " UTC");
+  SYSTEMTIME utc;
+  ::GetSystemTime(&utc);
+  EXPECT_EQ(now.substr(0, 4), std::to_string(utc.wYear));
+}
+
+}  // namespace
