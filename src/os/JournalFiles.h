@@ -34,8 +34,9 @@ TFileStamp StampOf(const std::string& native);
 // A script name resolved as every file command resolves it, made absolute
 // from the current folder.
 std::string FullNativePath(std::string_view cp1250Path);
-// The file a write through the name reaches: a symbolic link's final target
-// (as a full name), or the name itself.
+// The file a write through the name reaches: where writes go through
+// symbolic links (POSIX) a link's final target (as a full name), else the
+// name itself.
 std::string WrittenFile(const std::string& native);
 // A native name made absolute from the current folder.
 std::string FullNativeName(const std::string& native);

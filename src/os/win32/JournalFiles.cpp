@@ -79,26 +79,21 @@ std::string FullNativeName(const std::string& native) {
   return win32::Utf8FromWide(full);
 }
 
-std::string WrittenFile(const std::string& native) {
-  TFileStamp stamp = StampOf(native);
-  if (!stamp.isLink) return native;
-  win32::THandle file(::CreateFileW(Wide(native).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!file.valid()) return native;  // a dangling link: the name is what is known
-  DWORD size = ::GetFinalPathNameByHandleW(file.get(), nullptr, 0, FILE_NAME_NORMALIZED);
-  if (size == 0) return native;
-  std::wstring target(size, L'\0');
-  DWORD got = ::GetFinalPathNameByHandleW(file.get(), target.data(), size, FILE_NAME_NORMALIZED);
-  if (got == 0 || got >= size) return native;
-  target.resize(got);
-  if (target.rfind(L"\\\\?\\", 0) == 0) target.erase(0, 4);
-  return win32::Utf8FromWide(target);
-}
+// A write through a name replaces what the name holds, a symbolic link
+// included (os/win32/ReplacingFile.cpp renames the new file over it), so the
+// name itself is what changes.
+std::string WrittenFile(const std::string& native) { return native; }
 
 std::string FullNativePath(std::string_view cp1250Path) { return FullNativeName(NativePath(cp1250Path)); }
 
 TKeepResult KeepContentAs(const std::string& native, const std::string& keptNative) {
   std::wstring from = Wide(native), kept = Wide(keptNative);
+  // A symbolic link is kept as the link (a hard link would be to its target on Windows).
+  if (StampOf(native).isLink)
+    return ::CopyFileExW(from.c_str(), kept.c_str(), nullptr, nullptr, nullptr,
+                         COPY_FILE_COPY_SYMLINK | COPY_FILE_FAIL_IF_EXISTS)
+               ? TKeepResult::kCopied
+               : TKeepResult::kFailed;
   if (::CreateHardLinkW(kept.c_str(), from.c_str(), nullptr)) return TKeepResult::kLinked;
   DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return TKeepResult::kFailed;

@@ -1,15 +1,15 @@
-// The install journal on POSIX: the commands record into it, UNDO and
-// _ROLLBACK put back the files and the registry store exactly.
-
-#include <sys/stat.h>
+// The install journal on the system's own files and registry: the commands
+// record into it, UNDO and _ROLLBACK put back the files and the registry
+// exactly.
 
 #include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "journal/JournalRecord.h"
-#include "support/EnvironmentVariable.h"
+#include "support/FileFacts.h"
 #include "support/ScriptFixture.h"
+#include "support/TestRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ class JournalTest : public ScriptFixture {
   void SetUp() override {
     ScriptFixture::SetUp();
     services = &real;
-    storeVariable.Set((dir / "registry.reg").string());
+    registry = std::make_unique<TTestRegistry>(dir);
     fs::create_directories("game/data");
     WriteFile("game/dialog.tlk", "original talk table");
     WriteFile("game/data/keep.txt", "keep");
@@ -41,10 +41,10 @@ class JournalTest : public ScriptFixture {
     fs::create_directory("game/empty");
     WriteFile("addon.txt", "add-on file");
     WriteFile("patch.txt", ">1\nPatched text");
-    WriteFile("registry.reg",
-              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Game]\r\n\"Path\"=\"C:\\\\Game\"\r\n\"Lang\"=\"cz\"\r\n\r\n"
-              "[HKEY_CURRENT_USER\\Software\\Game\\Mods]\r\n\"Old\"=dword:00000001\r\n\r\n"
-              "[HKEY_CURRENT_USER\\Software\\Other]\r\n@=\"x\"\r\n\r\n");
+    registry->SetText(TRegistryRoot::CurrentUser, "Software\\Game", "Path", "C:\\Game");
+    registry->SetText(TRegistryRoot::CurrentUser, "Software\\Game", "Lang", "cz");
+    registry->Set(TRegistryRoot::CurrentUser, "Software\\Game\\Mods", {"Old", kRegDword, std::string("\1\0\0\0", 4)});
+    registry->SetText(TRegistryRoot::CurrentUser, "Software\\Other", "", "x");
     // Dates the install cannot reproduce by chance.
     for (const char* name : {"game/dialog.tlk", "game/data/keep.txt", "game/data/old.txt"})
       fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(50));
@@ -53,12 +53,10 @@ class JournalTest : public ScriptFixture {
   static TFolderState State(const fs::path& root) {
     TFolderState state;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-      struct stat st;
-      ::lstat(e.path().c_str(), &st);
-      int64_t ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
       bool folder = e.is_directory();
       // A folder's own date changes with every entry made in it; its entries are compared instead.
-      state[fs::relative(e.path(), root).string()] = {folder, folder ? "" : ReadFile(e.path()), folder ? 0 : ns};
+      state[fs::relative(e.path(), root).generic_string()] = {folder, folder ? "" : ReadFile(e.path()),
+                                                               folder ? 0 : ModifiedTimeOf(e.path())};
     }
     return state;
   }
@@ -68,9 +66,18 @@ class JournalTest : public ScriptFixture {
     s << in.rdbuf();
     return s.str();
   }
-  std::string Registry() { return ReadFile(dir / "registry.reg"); }
+  std::string Registry() { return registry->State(); }
+  // A name in the test's folder as the journal and its messages give it.
+  std::string Native(const std::string& name) { return (dir / fs::path(name).make_preferred()).string(); }
 
-  // An install that touches every kind of change the journal records.
+  // An install that touches every kind of change the journal records; its
+  // registry keys below the test registry's own.
+  std::string Install() const {
+    std::string script = kInstall;
+    for (size_t at = 0; (at = script.find("\\Software\\", at)) != std::string::npos; at += 1 + registry->Software().size())
+      script.replace(at + 1, 8, registry->Software());
+    return script;
+  }
   static constexpr const char* kInstall =
       "[Install]\n"
       "SET _JOURNAL install.log\n"
@@ -93,8 +100,8 @@ class JournalTest : public ScriptFixture {
       "[Force]\n"
       "UNDO install.log FORCE\n";
 
-  TEnvironmentVariable storeVariable{"SETUP_REGISTRY_FILE"};
   TRealSystemServices real;
+  std::unique_ptr<TTestRegistry> registry;
 };
 
 }  // namespace
@@ -102,21 +109,17 @@ class JournalTest : public ScriptFixture {
 TEST_F(JournalTest, UndoPutsBackFilesFoldersDatesAndTheRegistryExactly) {
   const TFolderState before = State("game");
   const std::string registryBefore = Registry();
-  struct stat st;
-  ::stat("game/dialog.tlk", &st);
-  const ino_t talkTable = st.st_ino;
+  const std::string talkTable = FileIdOf("game/dialog.tlk");
 
-  Load(kInstall);
+  Load(Install());
   ASSERT_EQ(Run("Install"), "");
   ASSERT_NE(State("game"), before);
   ASSERT_NE(Registry(), registryBefore);
   EXPECT_TRUE(fs::exists("install.log"));
   // The replaced talk table is kept by a link, not a copy.
   bool linkedBackup = false;
-  for (const auto& e : fs::directory_iterator("install.log.backup")) {
-    ::stat(e.path().c_str(), &st);
-    linkedBackup = linkedBackup || st.st_ino == talkTable;
-  }
+  for (const auto& e : fs::directory_iterator("install.log.backup"))
+    linkedBackup = linkedBackup || FileIdOf(e.path()) == talkTable;
   EXPECT_TRUE(linkedBackup);
 
   ASSERT_EQ(Run("Uninstall"), "");
@@ -128,14 +131,22 @@ TEST_F(JournalTest, UndoPutsBackFilesFoldersDatesAndTheRegistryExactly) {
 }
 
 TEST_F(JournalTest, AFileWrittenThroughASymbolicLinkGetsItsOldContentBack) {
-  fs::create_symlink("data/old.txt", "game/link.txt");
+  ASSERT_TRUE(MakeSymbolicLink("data/old.txt", "game/link.txt"));
+  // Wine reports a link made and then finds none.
+  if (!IsSymbolicLink("game/link.txt")) GTEST_SKIP() << "this system makes no symbolic link a program can use";
   const TFolderState before = State("game");
   Load("[S]\nSET _JOURNAL install.log\nCP addon.txt game\\link.txt\n[U]\nUNDO install.log\n");
   ASSERT_EQ(Run("S"), "");
+#ifdef _WIN32
+  // Windows' file layer replaces the link itself.
+  ASSERT_EQ(ReadFile("game/link.txt"), "add-on file");
+  ASSERT_FALSE(IsSymbolicLink("game/link.txt"));
+#else
   ASSERT_EQ(ReadFile("game/data/old.txt"), "add-on file");
+#endif
   ASSERT_EQ(Run("U"), "");
   EXPECT_EQ(State("game"), before);
-  EXPECT_TRUE(fs::is_symlink("game/link.txt"));
+  EXPECT_TRUE(IsSymbolicLink("game/link.txt"));
 }
 
 TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalIsAnError) {
@@ -144,28 +155,34 @@ TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalIsAn
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"addon.txt", "game", "patch.txt", "registry.reg"}));
-  EXPECT_EQ(Run("U"), "Chyba na radku 5 - Journal " + (dir / "install.log").string() + " does not exist");
+  std::vector<std::string> expected{"addon.txt", "game", "patch.txt"};
+  for (const std::string& own : registry->OwnFiles()) expected.push_back(own);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Run("U"), "Chyba na radku 5 - Journal " + Native("install.log") + " does not exist");
 }
 
 TEST_F(JournalTest, ChangesMadeAgainAfterTheInstallAreLeftAndReportedUntilForced) {
   const TFolderState before = State("game");
   const std::string registryBefore = Registry();
-  Load(kInstall);
+  Load(Install());
   ASSERT_EQ(Run("Install"), "");
   // Another add-on patches the talk table again and rewrites the registry value.
   WriteFile("game/dialog.tlk", "patched by another add-on");
-  WriteFile("registry.reg", Registry().replace(Registry().find("\"Path\"=\"new\""), 12, "\"Path\"=\"mine\""));
+  registry->SetText(TRegistryRoot::CurrentUser, "Software\\Game", "Path", "mine");
 
   ASSERT_EQ(Run("Uninstall"), "");
   ASSERT_EQ(desktop.messages.size(), 1u);
   const std::string& message = desktop.messages[0];
-  EXPECT_NE(message.find((dir / "game/dialog.tlk").string() + " (changed since it was installed)"), std::string::npos)
+  EXPECT_NE(message.find(Native("game/dialog.tlk") + " (changed since it was installed)"), std::string::npos)
       << message;
-  EXPECT_NE(message.find("HKEY_CURRENT_USER\\Software\\Game\\Path (changed since it was written)"), std::string::npos)
+  EXPECT_NE(message.find("HKEY_CURRENT_USER\\" + registry->Software() + "\\Game\\Path (changed since it was written)"),
+            std::string::npos)
       << message;
   EXPECT_EQ(ReadFile("game/dialog.tlk"), "patched by another add-on");
-  EXPECT_NE(Registry().find("\"Path\"=\"mine\""), std::string::npos);
+  std::unique_ptr<TRegistry> reader = OpenSystemRegistry();
+  ASSERT_TRUE(reader->OpenKeyReadOnly(registry->Software() + "\\Game"));
+  EXPECT_EQ(reader->ReadString("Path"), "mine");
   // Everything else is back; the journal keeps only what was left.
   EXPECT_FALSE(fs::exists("game/override"));
   EXPECT_EQ(ReadFile("game/data/keep.txt"), "keep");
@@ -181,8 +198,10 @@ TEST_F(JournalTest, ChangesMadeAgainAfterTheInstallAreLeftAndReportedUntilForced
 }
 
 TEST_F(JournalTest, ADamagedJournalIsRefusedBeforeAnythingIsUndone) {
-  Load(kInstall);
+  // (The journal is damaged by hand once the install has stopped recording.)
+  Load(Install() + "[Stop]\nSET _JOURNAL\n");
   ASSERT_EQ(Run("Install"), "");
+  ASSERT_EQ(Run("Stop"), "");
   const TFolderState installed = State("game");
   const std::string journal = ReadFile("install.log");
   const std::string lastLine = std::to_string(std::count(journal.begin(), journal.end(), '\n'));
@@ -196,7 +215,7 @@ TEST_F(JournalTest, ADamagedJournalIsRefusedBeforeAnythingIsUndone) {
   };
   for (const auto& d : damaged) {
     WriteFile("install.log", d.text);
-    EXPECT_EQ(Run("Uninstall"), "Chyba na radku 18 - Journal " + (dir / "install.log").string() + " is damaged (" +
+    EXPECT_EQ(Run("Uninstall"), "Chyba na radku 18 - Journal " + Native("install.log") + " is damaged (" +
                                     d.error + "); nothing was undone");
     EXPECT_EQ(State("game"), installed);
     EXPECT_EQ(ReadFile("install.log"), d.text);
@@ -260,7 +279,7 @@ TEST_F(JournalTest, UndoingTheFirstOfTwoAddOnsKeepsEverythingOfTheSecond) {
   EXPECT_EQ(ReadFile("game/override/b.txt"), "add-on file");
   EXPECT_EQ(ReadFile("game/dialog.tlk"), secondTable);
   ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_NE(desktop.messages[0].find("game/dialog.tlk (changed since it was installed)"), std::string::npos);
-  EXPECT_NE(desktop.messages[0].find("game/override (folder is not empty)"), std::string::npos);
+  EXPECT_NE(desktop.messages[0].find(Native("game/dialog.tlk") + " (changed since it was installed)"), std::string::npos);
+  EXPECT_NE(desktop.messages[0].find(Native("game/override") + " (folder is not empty)"), std::string::npos);
   EXPECT_TRUE(fs::exists("b.log"));
 }
