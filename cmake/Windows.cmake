@@ -22,6 +22,12 @@ file(WRITE ${SETUP_CONSOLE_RUNNER}
   "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' '${CMAKE_BINARY_DIR}/setup-console.exe' \"$@\"\n")
 file(CHMOD ${SETUP_CONSOLE_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The same for tlktool.exe.
+set(TLKTOOL_RUNNER ${CMAKE_BINARY_DIR}/tlktool-wine)
+file(WRITE ${TLKTOOL_RUNNER}
+  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' '${CMAKE_BINARY_DIR}/tlktool.exe' \"$@\"\n")
+file(CHMOD ${TLKTOOL_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Wine's own programs (reg, winepath) in the same prefix, for the tests' checks.
 file(WRITE ${CMAKE_BINARY_DIR}/wine-tool
   "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' \"$@\"\n")

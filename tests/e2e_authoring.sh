@@ -159,8 +159,12 @@ P=$(new_addon progress)
 printf '[Init]\r\nSET _PROGRESS 10\r\nSET _PROGRESS 20\r\n' > "$P/Rules.txt"
 TERMINAL=$(script -qec "\"$SETUP_CONSOLE\" \"$P\" >/dev/null" /dev/null | od -An -c | tr -s ' \n' ' ')
 expect_contains_text() { if grep -qF -- "$1" <<<"$2"; then pass; else fail "$3: lacks '$1'" "$2"; fi; }
-expect_contains_text "p r o g r e s s : 2 0" "$TERMINAL" "progress line on the terminal"
-expect_contains_text '\r 033 [ K' "$TERMINAL" "progress line cleared"
+# Wine's console rewrites what reaches the terminal (escape codes around every
+# character), so the line's exact bytes are looked at on Linux only.
+if ! skip_on_windows "Wine's console rewrites the progress line's escape codes"; then
+  expect_contains_text "p r o g r e s s : 2 0" "$TERMINAL" "progress line on the terminal"
+  expect_contains_text '\r 033 [ K' "$TERMINAL" "progress line cleared"
+fi
 run_console "$P"
 expect_not_contains "progress: 20$(printf '\r')" "no progress line when standard error is not a terminal"
 
