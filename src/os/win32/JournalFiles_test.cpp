@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "os/FileSystem.h"
 #include "os/win32/TestFolder.h"
 #include "os/win32/WideText.h"
 
