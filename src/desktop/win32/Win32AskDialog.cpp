@@ -11,6 +11,7 @@
 #include "desktop/win32/GdiObjects.h"
 #include "desktop/win32/Win32Look.h"
 #include "desktop/win32/Win32MouseRouting.h"
+#include "desktop/win32/WindowClass.h"
 #include "desktop/win32/Win32Pictures.h"
 #include "desktop/win32/ScreenText.h"
 #include "ui/AskForm.h"
@@ -71,7 +72,7 @@ class TAskWindow {
 
  private:
   bool Create() {
-    RegisterClassOnce();
+    RegisterWindowClassOnce(kClassName, WindowProc, false);
     const RECT client = AskDialogClientArea(dialog_);
     RECT outer = client;
     ::AdjustWindowRectEx(&outer, StyleOf(dialog_), FALSE, ExStyleOf(dialog_));
@@ -100,20 +101,6 @@ class TAskWindow {
       ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
     return true;
-  }
-
-  static void RegisterClassOnce() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &windowClass)) return;  // registered before
-    windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    ::RegisterClassExW(&windowClass);
   }
 
   static std::wstring WindowText(HWND window) {

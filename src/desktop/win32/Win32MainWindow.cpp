@@ -5,6 +5,7 @@
 #include "desktop/win32/Win32Label.h"
 #include "desktop/win32/Win32Look.h"
 #include "desktop/win32/Win32MouseRouting.h"
+#include "desktop/win32/WindowClass.h"
 #include "desktop/win32/ScreenText.h"
 #include "ui/MainForm.h"
 
@@ -17,28 +18,12 @@ constexpr wchar_t kClassName[] = L"AddonSetupMainWindow";
 // A window needs at least one pixel each way.
 int AtLeastOne(int size) { return std::max(size, 1); }
 
-void RegisterMainWindowClass(WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  if (::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &windowClass)) return;  // registered before
-  windowClass = {};
-  windowClass.cbSize = sizeof(windowClass);
-  // Double clicks arrive as their own messages: the second press of a pair.
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = ::GetModuleHandleW(nullptr);
-  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
-  windowClass.lpszClassName = kClassName;
-  ::RegisterClassExW(&windowClass);
-}
-
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
 TMainWindow::TMainWindow(TMainForm& form) : form_(form), router_(form.Buttons) {
-  RegisterMainWindowClass(WindowProc);
+  RegisterWindowClassOnce(kClassName, WindowProc, true);
   dotsPerInch_ = ScreenDotsPerInch();
   // WS_POPUP: no caption and no frame, so the window is the picture's size.
   // WS_EX_APPWINDOW keeps it on the task bar all the same.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "base/ScriptError.h"
 #include "base/Text.h"
 #include "os/win32/Handle.h"
 #include "os/win32/WideText.h"
@@ -80,25 +79,6 @@ bool RemoveFolder(std::string_view ansiPath) {
 
 bool RemoveFile(std::string_view ansiPath) {
   return !ansiPath.empty() && ::DeleteFileW(win32::WidePath(ansiPath).c_str());
-}
-
-std::string ReadWholeFile(std::string_view ansiPath) {
-  std::unique_ptr<TInputFile> file = TInputFile::Open(ansiPath);
-  if (!file) throw ScriptError("Cannot open file " + std::string(ansiPath));
-  // Read at its known size in one piece; a file that grows meanwhile is
-  // read on to its end, one that shrinks gives what it still holds.
-  std::string data(static_cast<size_t>(std::max<int64_t>(file->Size(), 0)), '\0');
-  int64_t got = file->ReadAt(0, data.data(), data.size());
-  if (got < 0) throw ScriptError("Stream read error");
-  data.resize(static_cast<size_t>(got));
-  char buf[65536];
-  for (int64_t offset = got;; offset += got) {
-    got = file->ReadAt(offset, buf, sizeof buf);
-    if (got < 0) throw ScriptError("Stream read error");
-    if (got == 0) break;
-    data.append(buf, static_cast<size_t>(got));
-  }
-  return data;
 }
 
 }  // namespace fsys
