@@ -67,7 +67,9 @@ xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 10 "$(windows_path "$WORK/game/Hra.exe")"
 xdotool key Return
 
-BOX=$(timeout 20 xdotool search --sync --onlyvisible --name '^setup$' 2>/dev/null | head -n1)
+# The install copies, patches and dates files under Wine before the message
+# shows; one run on a loaded machine did not see it within 20 s.
+BOX=$(timeout 60 xdotool search --sync --onlyvisible --name '^setup$' 2>/dev/null | head -n1)
 if [ -n "$BOX" ]; then
   pass
   for f in kapitoly mapa postavy; do
@@ -78,7 +80,9 @@ if [ -n "$BOX" ]; then
   press_key "$BOX" Return
   window_gone "$BOX" && pass || fail "Return did not close the message"
 else
-  fail "the closing message did not appear" "$(cat "$WORK/setup.log")"
+  still=""
+  xdotool getwindowname "$DIALOG" >/dev/null 2>&1 && still=" (the open-file dialog is still open)"
+  fail "the closing message did not appear$still" "$(cat "$WORK/setup.log")"
 fi
 
 # Konec quits.
