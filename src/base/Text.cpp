@@ -50,14 +50,12 @@ bool SameTextCp1250(std::string_view a, std::string_view b) {
   return true;
 }
 
-namespace {
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-}  // namespace
 
 bool TryStrToInt(const std::string& s, int32_t& value) {
   size_t i = 0;

@@ -29,6 +29,8 @@ bool SameTextCp1250(std::string_view a, std::string_view b);
 // Raises "'%s' is not a valid integer value".
 int32_t StrToInt(const std::string& s);
 bool TryStrToInt(const std::string& s, int32_t& value);
+// A hex digit's value (either letter case); -1 for any other character.
+int HexDigit(char c);
 std::string IntToStr(int64_t value);
 
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);

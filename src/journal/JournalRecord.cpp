@@ -13,13 +13,6 @@ const char kHexDigits[] = "0123456789abcdef";
 // Fields holding Windows-1250 text: registry places and values, EXEC's file and parameters.
 const char* const kCp1250Fields[] = {"key", "name", "new", "data", "file", "params"};
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 void AppendHexByte(std::string& out, unsigned char c) {
   out += "\\x";
   out += kHexDigits[c >> 4];
@@ -166,8 +159,8 @@ std::string Unquote(std::string_view text, bool cp1250, size_t& used) {
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
         case 'x': {
-          int high = i + 1 < text.size() ? HexValue(text[i]) : -1;
-          int low = high >= 0 ? HexValue(text[i + 1]) : -1;
+          int high = i + 1 < text.size() ? text::HexDigit(text[i]) : -1;
+          int low = high >= 0 ? text::HexDigit(text[i + 1]) : -1;
           if (low < 0) Malformed("a broken escape in a value");
           out += static_cast<char>(high * 16 + low);
           i += 2;

@@ -1,21 +1,17 @@
 #include "os/RegistryNoteFields.h"
 
 #include "base/ScriptError.h"
+#include "base/Text.h"
 
 namespace regnotes {
 
 namespace {
 
 std::string BytesOfHex(const std::string& hex) {
-  auto value = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
   if (hex.size() % 2) throw ScriptError("bad hex data");
   std::string out;
   for (size_t i = 0; i < hex.size(); i += 2) {
-    int high = value(hex[i]), low = value(hex[i + 1]);
+    int high = text::HexDigit(hex[i]), low = text::HexDigit(hex[i + 1]);
     if (high < 0 || low < 0) throw ScriptError("bad hex data");
     out += static_cast<char>(high * 16 + low);
   }

@@ -33,19 +33,12 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && text::UpperAscii(s.substr(0, prefix.size())) == text::UpperAscii(prefix);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Parses 1 to maxDigits hex digits, the whole text.
 bool ParseHex(std::string_view digits, size_t maxDigits, uint32_t& value) {
   if (digits.empty() || digits.size() > maxDigits) return false;
   value = 0;
   for (char c : digits) {
-    int d = HexDigit(c);
+    int d = text::HexDigit(c);
     if (d < 0) return false;
     value = value * 16 + static_cast<uint32_t>(d);
   }
