@@ -158,4 +158,41 @@ std::string Utf8ToCp1250(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// Both directions for any string of UTF-16 units.
+template <class Unit>
+std::basic_string<Unit> ToUtf16Units(std::string_view cp1250) {
+  std::basic_string<Unit> out;
+  out.reserve(cp1250.size());
+  for (char c : cp1250) out += static_cast<Unit>(ToCodePoint(static_cast<unsigned char>(c)));
+  return out;
+}
+
+template <class Unit>
+std::string FromUtf16Units(std::basic_string_view<Unit> utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = static_cast<char16_t>(utf16[i]);
+    out += FromCodePoint(c);  // a surrogate is no character of the code page: "?"
+    // A character beyond the basic plane is one "?", not two.
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size()) {
+      char32_t next = static_cast<char16_t>(utf16[i + 1]);
+      if (next >= 0xDC00 && next < 0xE000) ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string Cp1250ToUtf16(std::string_view cp1250) { return ToUtf16Units<char16_t>(cp1250); }
+std::string Utf16ToCp1250(std::u16string_view utf16) { return FromUtf16Units(utf16); }
+
+#if WCHAR_MAX == 0xFFFF
+std::wstring Cp1250ToWide(std::string_view cp1250) { return ToUtf16Units<wchar_t>(cp1250); }
+std::string WideToCp1250(std::wstring_view wide) { return FromUtf16Units(wide); }
+#endif
+
 }  // namespace codepage

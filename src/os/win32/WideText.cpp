@@ -2,62 +2,10 @@
 
 #include <windows.h>
 
-#include <array>
-
 #include "base/CodePage.h"
 #include "os/FileSystem.h"
 
 namespace win32 {
-namespace {
-
-// The byte of each character of the code page's upper half, for Narrow.
-struct TReverseTable {
-  std::array<std::pair<char16_t, unsigned char>, 128> pairs{};
-  TReverseTable() {
-    for (int b = 0; b < 128; ++b)
-      pairs[b] = {static_cast<char16_t>(codepage::ToCodePoint(static_cast<unsigned char>(128 + b))),
-                  static_cast<unsigned char>(128 + b)};
-  }
-  int Find(wchar_t c) const {
-    for (const auto& [character, byte] : pairs)
-      if (character == c) return byte;
-    return -1;
-  }
-};
-
-const TReverseTable& Reverse() {
-  static const TReverseTable table;
-  return table;
-}
-
-}  // namespace
-
-std::wstring Widen(std::string_view cp1250) {
-  std::wstring wide;
-  wide.reserve(cp1250.size());
-  for (char c : cp1250) {
-    unsigned char b = static_cast<unsigned char>(c);
-    wide += b < 0x80 ? static_cast<wchar_t>(b) : static_cast<wchar_t>(codepage::ToCodePoint(b));
-  }
-  return wide;
-}
-
-std::string Narrow(std::wstring_view wide) {
-  std::string narrow;
-  narrow.reserve(wide.size());
-  for (size_t i = 0; i < wide.size(); ++i) {
-    wchar_t c = wide[i];
-    if (c < 0x80) {
-      narrow += static_cast<char>(c);
-      continue;
-    }
-    int byte = Reverse().Find(c);
-    narrow += byte >= 0 ? static_cast<char>(byte) : '?';
-    // A character beyond the basic plane is one "?", not two.
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000) ++i;
-  }
-  return narrow;
-}
 
 std::wstring WidePath(std::string_view cp1250Path) {
   std::wstring wide = Widen(cp1250Path);

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/CodePage.h"
+
 namespace win32 {
 
-// Windows-1250 bytes as UTF-16; every byte has a character.
-std::wstring Widen(std::string_view cp1250);
-// UTF-16 as Windows-1250; a character the code page lacks becomes "?".
-std::string Narrow(std::wstring_view wide);
+// Windows-1250 bytes as UTF-16 and back, by the code page's one rule
+// (base/CodePage.h): every byte has a character; a character the code page
+// lacks becomes "?".
+inline std::wstring Widen(std::string_view cp1250) { return codepage::Cp1250ToWide(cp1250); }
+inline std::string Narrow(std::wstring_view wide) { return codepage::WideToCp1250(wide); }
 // A script's file name for the system: "/" becomes "\".
 std::wstring WidePath(std::string_view cp1250Path);
 
