@@ -1,4 +1,5 @@
-// Copying a file's content, and renaming without replacing.
+// Copying a file's content (in the kernel where it can, holes kept), and
+// renaming without replacing.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -87,7 +88,7 @@ bool NextDataRun(int in, int64_t offset, int64_t size, int64_t& start, int64_t& 
 
 }  // namespace
 
-CopyResult CopyContent(int in, int out, int64_t size) {
+CopyResult CopyContent(TNativeHandle in, TNativeHandle out, int64_t size) {
   struct stat st;
   if (::fstat(in, &st) != 0) return CopyResult::kReadFailed;
   // Only a file with fewer blocks than bytes has holes worth looking for.
@@ -193,20 +194,6 @@ bool RenameNoReplace(std::string_view cp1250Old, std::string_view cp1250New) {
   int err = detail::MoveWithoutReplacing(from, to);
   if (err == EXDEV && S_ISREG(old.st_mode)) return MoveFileByCopying(cp1250Old, cp1250New, from, old);
   return err == 0;
-}
-
-CopyResult CopyFileData(std::string_view cp1250Source, const TResolvedPath& targetPath) {
-  std::unique_ptr<TInputFile> source = TInputFile::Open(cp1250Source);
-  if (!source) return CopyResult::kSourceNotOpened;
-  // The source is open and shared for reading only, so the same file cannot
-  // be created as the target.
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(targetPath, source.get());
-  if (!target) return CopyResult::kTargetNotCreated;
-  int64_t size = source->Size();
-  if (size < 0) return CopyResult::kReadFailed;
-  CopyResult result = detail::CopyContent(source->NativeHandle(), target->NativeHandle(), size);
-  if (result != CopyResult::kCopied) return result;
-  return target->Commit() ? CopyResult::kCopied : CopyResult::kWriteFailed;
 }
 
 }  // namespace fsys

@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "os/CopyContent.h"
 #include "os/FileSystem.h"
 
 namespace fsys::detail {
 
-// Copies size bytes from the start of one open file to the same offsets of
-// another: in the kernel where it can, else through a large buffer. Holes of
-// a sparse source stay holes. kReadFailed when the source ends early or a read
-// fails, kWriteFailed when a write fails.
-CopyResult CopyContent(int sourceFd, int targetFd, int64_t size);
+// CopyContent (os/CopyContent.h) copies in the kernel where it can, else
+// through a large buffer; holes of a sparse source stay holes.
 
 // Renames without ever replacing an existing entry. 0 on success, else errno
 // (EEXIST when the new name exists).

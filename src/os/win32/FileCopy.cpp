@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "os/win32/FileIdentity.h"
 #include "os/win32/WideText.h"
+#include "os/CopyContent.h"
 #include "os/FileSystem.h"
 
 namespace fsys {
@@ -17,9 +18,10 @@ namespace {
 // The copy buffer; large, so that a big file takes few calls.
 constexpr size_t kCopyBuffer = 4 * 1024 * 1024;
 
-// Copies size bytes from the start of one open file to the same offsets of
-// another; tells a failed read (or a source that ended early) from a failed write.
-CopyResult CopyContent(TNativeHandle in, TNativeHandle out, int64_t size) {
+}  // namespace
+
+// Through a buffer; tells a failed read (or a source that ended early) from a failed write.
+CopyResult detail::CopyContent(TNativeHandle in, TNativeHandle out, int64_t size) {
   std::vector<char> buffer(static_cast<size_t>(std::clamp<int64_t>(size, 1, kCopyBuffer)));
   for (int64_t offset = 0; offset < size;) {
     DWORD want = static_cast<DWORD>(std::min<int64_t>(size - offset, static_cast<int64_t>(buffer.size())));
@@ -43,6 +45,8 @@ CopyResult CopyContent(TNativeHandle in, TNativeHandle out, int64_t size) {
   if (!::GetFileSizeEx(in, &now) || now.QuadPart < size) return CopyResult::kReadFailed;
   return CopyResult::kCopied;
 }
+
+namespace {
 
 // 0 on success, else the Windows error.
 int MoveWithoutReplacing(const std::string& fromNative, const std::string& toNative) {
@@ -90,19 +94,6 @@ bool RenameNoReplace(std::string_view ansiOld, std::string_view ansiNew) {
     return false;
   }
   return MoveWithoutReplacing(from, to) == 0;
-}
-
-CopyResult CopyFileData(std::string_view ansiSource, const TResolvedPath& targetPath) {
-  std::unique_ptr<TInputFile> source = TInputFile::Open(ansiSource);
-  if (!source) return CopyResult::kSourceNotOpened;
-  // The target is never the source, whatever name leads to it.
-  std::unique_ptr<TReplacingFile> target = TReplacingFile::Create(targetPath, source.get());
-  if (!target) return CopyResult::kTargetNotCreated;
-  int64_t size = source->Size();
-  if (size < 0) return CopyResult::kReadFailed;
-  CopyResult result = CopyContent(source->NativeHandle(), target->NativeHandle(), size);
-  if (result != CopyResult::kCopied) return result;
-  return target->Commit() ? CopyResult::kCopied : CopyResult::kWriteFailed;
 }
 
 }  // namespace fsys
