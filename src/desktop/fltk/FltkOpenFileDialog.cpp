@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/CodePage.h"
-#include "desktop/fltk/FileFilter.h"
+#include "ui/FileFilter.h"
 #include "desktop/fltk/FltkDialogs.h"
 #include "os/FileSystem.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/win32/ScreenText.h"
+#include "ui/FileFilter.h"
 
 namespace win32ui {
 
@@ -17,20 +18,14 @@ void RunMessageBox(HWND owner, const std::string& caption, const std::string& te
 }
 
 std::wstring OpenFileFilter(const std::string& filter) {
-  std::vector<std::wstring> parts;
-  size_t start = 0;
-  while (start <= filter.size()) {
-    size_t bar = filter.find('|', start);
-    if (bar == std::string::npos) bar = filter.size();
-    parts.push_back(Widen(filter.substr(start, bar - start)));
-    start = bar + 1;
-  }
   std::wstring result;
-  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i + 1].empty()) continue;  // a pattern list is what makes an entry
-    result += parts[i];
+  for (const TFileFilterEntry& entry : ParseFileFilter(filter)) {
+    result += Widen(entry.Description);
     result += L'\0';
-    result += parts[i + 1];
+    for (size_t i = 0; i < entry.Patterns.size(); ++i) {
+      if (i > 0) result += L';';
+      result += Widen(entry.Patterns[i]);
+    }
     result += L'\0';
   }
   if (!result.empty()) result += L'\0';

@@ -15,6 +15,8 @@ TEST(OpenFileFilterTest, PairsBecomeNulSeparatedEntries) {
   const TCase cases[] = {
       {"Hra (*.exe)|*.exe|V\x9A" "echny|*.*", L"Hra (*.exe)\0*.exe\0V\u0161echny\0*.*\0\0"s},
       {"Pictures|*.bmp;*.jpg", L"Pictures\0*.bmp;*.jpg\0\0"s},
+      // The patterns as the shared reading leaves them: no blanks, no empty ones.
+      {"Pictures| *.bmp ;;*.jpg", L"Pictures\0*.bmp;*.jpg\0\0"s},
       // A description with no pattern list after it is dropped.
       {"Games|*.exe|Orphan", L"Games\0*.exe\0\0"s},
       {"Empty||Games|*.exe", L"Games\0*.exe\0\0"s},

@@ -1,4 +1,4 @@
-#include "desktop/fltk/FileFilter.h"
+#include "ui/FileFilter.h"
 
 #include "base/Text.h"
 #include "os/FileSystem.h"
@@ -29,7 +29,7 @@ std::vector<TFileFilterEntry> ParseFileFilter(const std::string& filter) {
       std::string trimmed = text::Trim(pattern);
       if (!trimmed.empty()) entry.Patterns.push_back(trimmed);
     }
-    entries.push_back(std::move(entry));
+    if (!entry.Patterns.empty()) entries.push_back(std::move(entry));
   }
   return entries;
 }
