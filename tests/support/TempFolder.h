@@ -34,6 +34,14 @@ class TTempFolder {
   ~TTempFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
+    // A read-only file (Windows) or a closed folder (POSIX) would stop the removal.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_symlink(ignored)) continue;
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ignored);
+    }
     std::filesystem::remove_all(path_, ignored);
   }
   TTempFolder(const TTempFolder&) = delete;

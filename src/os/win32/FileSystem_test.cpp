@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "os/win32/TestFolder.h"
+#include "support/TempFolderTest.h"
 #include "os/FileDates.h"
 #include "os/FileSpace.h"
 #include "os/FileView.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using FileSystemWin32Test = Win32FolderTest;
+using FileSystemWin32Test = TempFolderTest;
 
 const char kCzechName[] = "\xC8" "e\x9Atina.txt";  // "Čeština.txt" in Windows-1250
 const wchar_t kCzechWide[] = L"\u010Ce\u0161tina.txt";

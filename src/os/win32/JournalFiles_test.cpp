@@ -8,12 +8,12 @@
 #include <windows.h>
 
 #include "os/FileSystem.h"
-#include "os/win32/TestFolder.h"
+#include "support/TempFolderTest.h"
 #include "os/win32/WideText.h"
 
 namespace {
 
-class JournalFilesWin32Test : public Win32FolderTest {
+class JournalFilesWin32Test : public TempFolderTest {
  protected:
   // The full native name (UTF-8) of an entry of the test's folder.
   std::string Native(const std::wstring& name) { return win32::Utf8FromWide((dir / name).wstring()); }

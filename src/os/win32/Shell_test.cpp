@@ -10,12 +10,12 @@
 #include <chrono>
 #include <thread>
 
-#include "os/win32/TestFolder.h"
+#include "support/TempFolderTest.h"
 #include "os/win32/WideText.h"
 
 namespace {
 
-using ShellWin32Test = Win32FolderTest;
+using ShellWin32Test = TempFolderTest;
 
 // record_args.exe beside the running test program.
 std::filesystem::path RecorderProgram() {
