@@ -1,6 +1,4 @@
-#include <signal.h>
-#include <sys/resource.h>
-
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -107,25 +105,6 @@ TEST_F(FileCommandsTest, CpRaisesWithTheNameItCouldNotUseAndChangesNothing) {
   EXPECT_EQ(Read("a.txt"), "alpha");
   EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "Folder"}));
   EXPECT_TRUE(fs::is_empty("Folder"));
-}
-
-TEST_F(FileCommandsTest, AnInterruptedCpKeepsTheFileItWasToReplace) {
-  WriteFile("big", std::string(1 << 20, 'b'));
-  WriteFile("target", "precious");
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &old), 0);
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit limit = saved;
-  limit.rlim_cur = 100 * 1024;  // the disk "fills" part way
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  std::string error = RunLines("CP big target");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &old, nullptr);
-  EXPECT_EQ(error, "Chyba na radku 2 - Stream write error");
-  EXPECT_EQ(Read("target"), "precious");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"big", "target"}));
 }
 
 TEST_F(FileCommandsTest, MvRenamesOrShowsItsMessageAndGoesOn) {

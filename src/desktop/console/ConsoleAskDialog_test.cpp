@@ -1,9 +1,12 @@
 #include "desktop/console/ConsoleAskDialog.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
+
+#include <cstdio>
+#include <string>
 
 #include "desktop/console/ConsoleDesktop.h"
+#include "support/TempFolder.h"
 #include "ui/AskForm.h"
 
 namespace {
@@ -78,9 +81,8 @@ TEST_F(ConsoleAskDialogTest, UnknownBoxTypesNothing) {
 }
 
 TEST_F(ConsoleAskDialogTest, AnswerWritesTheQuestionAndGivesTheResult) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* out = open_memstream(&buffer, &size);
+  TTempFolder folder;
+  FILE* out = std::fopen("out.txt", "w+b");
   ASSERT_NE(out, nullptr);
   {
     TConsoleOutput output(out, true);
@@ -91,9 +93,10 @@ TEST_F(ConsoleAskDialogTest, AnswerWritesTheQuestionAndGivesTheResult) {
     const std::string bad = "ok:NOBOX=1";
     EXPECT_THROW(AnswerAskDialog(dialog, &bad, output), TBadAnswer);
   }
-  fclose(out);
-  std::string written(buffer, size);
-  free(buffer);
+  std::rewind(out);
+  std::string written;
+  for (int c; (c = std::fgetc(out)) != EOF;) written += static_cast<char>(c);
+  std::fclose(out);
   // The question shows the texts the boxes offered before the answer.
   EXPECT_NE(written.find("\"boxes\":[{\"name\":\"NAME\",\"text\":\"old\",\"left\":0,\"top\":0,\"width\":121,"
                          "\"height\":21}"),

@@ -1,3 +1,7 @@
+// GETFILEDATE and SETFILEDATE in a time zone of the test's choosing, given
+// through TZ, which only the POSIX layer's conversions follow (Windows uses
+// the system's zone).
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
