@@ -13,8 +13,6 @@
 namespace fsys::detail {
 namespace {
 
-void (*afterPartialNamedHook)() = nullptr;
-
 // Removes the file at the name if no process holds it. The lock taken here
 // and the check that the name still leads to the locked file keep a file
 // that another installer has just put under that name.
@@ -49,14 +47,7 @@ void RemoveLeftPartials(const std::string& nativeTarget) {
   for (int n = 0; n < kPartialNameCount; ++n) RemoveIfLeft(PartialName(nativeTarget, n));
 }
 
-void AfterPartialNamed() {
-  if (afterPartialNamedHook) afterPartialNamedHook();
-}
+// Does nothing in the programs; a test build links a definition of its own.
+__attribute__((weak)) void AfterPartialNamed() {}
 
 }  // namespace fsys::detail
-
-namespace fsys::testing {
-
-void SetAfterPartialNamedHook(void (*hook)()) { detail::afterPartialNamedHook = hook; }
-
-}  // namespace fsys::testing

@@ -24,15 +24,9 @@ bool HoldPartial(int fd);
 void RemoveLeftPartials(const std::string& nativeTarget);
 
 // Called between giving the new file its partial name and moving it over
-// the target, the one moment a kill leaves a file behind.
+// the target, the one moment a kill leaves a file behind. The programs'
+// definition does nothing; it is weak, so that a test program may define its
+// own to stop exactly there (no hook is compiled into the programs).
 void AfterPartialNamed();
 
 }  // namespace fsys::detail
-
-namespace fsys::testing {
-
-// Lets a test stop a process exactly where a kill would leave a partial file;
-// nullptr (the default) does nothing.
-void SetAfterPartialNamedHook(void (*hook)());
-
-}  // namespace fsys::testing

@@ -20,6 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the test program does where a replace has named its partial file.
+void (*afterPartialNamed)() = nullptr;
+
+}  // namespace
+
+// The test program's own definition, in place of the programs' empty one.
+void fsys::detail::AfterPartialNamed() {
+  if (afterPartialNamed) afterPartialNamed();
+}
+
+namespace {
+
 class PartialFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +73,7 @@ TEST_F(PartialFilesTest, AReplaceKilledBeforeItsRenameLeavesAFileTheNextReplaceR
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Ends the process at the moment a kill would leave the partial file.
-    fsys::testing::SetAfterPartialNamedHook([] { _exit(42); });
+    afterPartialNamed = [] { _exit(42); };
     Replace("new");
     _exit(0);
   }
