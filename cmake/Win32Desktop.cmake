@@ -30,7 +30,7 @@ function(add_win32_desktop_tests)
   # (they share a Wine prefix of their own).
   foreach(name wine_gui_window wine_gui_demo)
     add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${name}.sh)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_gui TIMEOUT 300 ENVIRONMENT
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_gui TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT
       "SETUP_BIN_DIR=${CMAKE_BINARY_DIR};SETUP_SOURCE_DIR=${CMAKE_SOURCE_DIR};SETUP_WINEPREFIX=${SETUP_WINEPREFIX};SETUP_WINE_ARCH=${CMAKE_SYSTEM_PROCESSOR}")
   endforeach()
 endfunction()

@@ -82,10 +82,6 @@ expect_status 2 "option without value"
 H=$(new_addon questions)
 printf '[Init]\r\nSET _TARGETPATH /tmp/\r\nGETFILEPATH F Texty|*.txt\r\nGETPATH P\r\nGETPATH Q\r\nMESSAGE [${F}] [${P}] [${Q}]\r\n' > "$H/Rules.txt"
 run_console --answer /tmp/games/bg/bg.exe --answer "" "$H"
-if grep -q "not built yet" <<<"$OUT"; then
-  echo "skipped: GETPATH is not built yet"
-else
-  expect_contains "message [setup-console]: [/tmp/games/bg/bg.exe] [\\] [\\]" "answers in order, empty and missing cancel"
-fi
+expect_contains "message [setup-console]: [/tmp/games/bg/bg.exe] [\\] [\\]" "answers in order, empty and missing cancel"
 
 finish

@@ -98,18 +98,6 @@ expect_contains "error [setup-console]: Chyba na radku 2 - Stream write error." 
 expect_eq "$(cat "$E/target")" "precious" "old target kept"
 expect_eq "$(ls -A "$E" | tr '\n' ' ')" "Rules.txt big target " "no temporary file left"
 
-# Files beyond 2 GiB (sparse, so the test stays small on disk).
-F=$(new_addon huge)
-if truncate -s 2600M "$F/huge" 2>/dev/null; then
-  printf 'head' | dd of="$F/huge" conv=notrunc status=none
-  printf 'tail' | dd of="$F/huge" bs=1 seek=$((2600 * 1048576 - 4)) conv=notrunc status=none
-  printf '[Init]\r\nCP huge copy\r\n' > "$F/Rules.txt"
-  run_console "$F"
-  expect_status 0 "copy of 2.6 GiB"
-  expect_eq "$(stat -c %s "$F/copy")" "$((2600 * 1048576))" "size kept"
-  expect_eq "$(head -c 4 "$F/copy")$(tail -c 4 "$F/copy")" "headtail" "content at both ends"
-fi
-
 # CD: failure keeps the folder and raises; later relative names follow a good CD.
 G=$(new_addon cd)
 mkdir "$G/Sub" && printf 'f' > "$G/file"

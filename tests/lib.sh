@@ -3,6 +3,9 @@ set -u
 SETUP_CONSOLE=${SETUP_CONSOLE:-$(dirname "$0")/../build/setup-console}
 PASSED=0
 FAILED=0
+SKIPPED=0
+# The exit code that tells ctest a test was skipped (its SKIP_RETURN_CODE).
+SKIP_CODE=77
 WORK=$(mktemp -d /tmp/setup-e2e-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -28,9 +31,29 @@ expect_eq() { if [ "$1" == "$2" ]; then pass; else fail "$3: got '$1', expected 
 expect_file() { if [ -e "$1" ]; then pass; else fail "$2: missing $1"; fi; }
 expect_no_file() { if [ -e "$1" ]; then fail "$2: unexpected $1"; else pass; fi; }
 
+# skip_case REASON: one case cannot run here. It is counted, and a test that
+# passes with a case skipped tells ctest it was skipped, not passed.
+# skip_test REASON: nothing of the test can run here: it ends as skipped.
+# In a screen test (SCREEN_TEST=1) under CI (CI=true), where every program
+# is built and every tool is at hand, either is a failure instead.
+skip_case() {
+  if [ "${CI:-}" = true ] && [ -n "${SCREEN_TEST:-}" ]; then
+    fail "$1 (a screen test must run in CI)"
+  else
+    echo "skipped: $1"
+    SKIPPED=$((SKIPPED + 1))
+  fi
+}
+skip_test() {
+  skip_case "$1"
+  finish
+  exit
+}
+
 finish() {
-  echo "$PASSED passed, $FAILED failed"
-  [ "$FAILED" -eq 0 ]
+  echo "$PASSED passed, $FAILED failed, $SKIPPED skipped"
+  [ "$FAILED" -eq 0 ] || return 1
+  [ "$SKIPPED" -eq 0 ] || return "$SKIP_CODE"
 }
 
 # The Windows build runs under Wine (SETUP_PLATFORM=windows, set by the build).

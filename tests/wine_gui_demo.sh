@@ -116,7 +116,7 @@ if [ -x "$LINUX_SETUP" ]; then
   wait "$SETUP_PID" 2>/dev/null
   SETUP_PID=""
 else
-  echo "note: no Linux setup at $LINUX_SETUP; the window was compared with the demo's pictures only"
+  skip_case "the comparison with the Linux window: no Linux setup at $LINUX_SETUP"
 fi
 
 finish
