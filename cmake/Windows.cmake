@@ -16,22 +16,25 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 set(SETUP_WINEPREFIX "${CMAKE_BINARY_DIR}/../wineprefix" CACHE PATH "Wine prefix the tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_SYSTEM_PROCESSOR} ${SETUP_WINEPREFIX})
 
-# A command that runs setup-console.exe under Wine, for the end-to-end tests.
+# write_wine_runner(FILE [PROGRAM]): an executable script FILE that runs
+# PROGRAM (or the command it is given) under Wine, in the tests' prefix,
+# passing its arguments on.
+function(write_wine_runner file)
+  set(command "exec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}'")
+  if(ARGC GREATER 1)
+    string(APPEND command " '${ARGV1}'")
+  endif()
+  file(WRITE ${file} "#!/bin/sh\n${command} \"$@\"\n")
+  file(CHMOD ${file} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+# setup-console.exe and tlktool.exe for the end-to-end tests; Wine's own
+# programs (reg, winepath) in the same prefix, for the tests' checks.
 set(SETUP_CONSOLE_RUNNER ${CMAKE_BINARY_DIR}/setup-console-wine)
-file(WRITE ${SETUP_CONSOLE_RUNNER}
-  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' '${CMAKE_BINARY_DIR}/setup-console.exe' \"$@\"\n")
-file(CHMOD ${SETUP_CONSOLE_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
-# The same for tlktool.exe.
+write_wine_runner(${SETUP_CONSOLE_RUNNER} ${CMAKE_BINARY_DIR}/setup-console.exe)
 set(TLKTOOL_RUNNER ${CMAKE_BINARY_DIR}/tlktool-wine)
-file(WRITE ${TLKTOOL_RUNNER}
-  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' '${CMAKE_BINARY_DIR}/tlktool.exe' \"$@\"\n")
-file(CHMOD ${TLKTOOL_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
-# Wine's own programs (reg, winepath) in the same prefix, for the tests' checks.
-file(WRITE ${CMAKE_BINARY_DIR}/wine-tool
-  "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/scripts/wine-run.sh' ${CMAKE_SYSTEM_PROCESSOR} '${SETUP_WINEPREFIX}' \"$@\"\n")
-file(CHMOD ${CMAKE_BINARY_DIR}/wine-tool PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+write_wine_runner(${TLKTOOL_RUNNER} ${CMAKE_BINARY_DIR}/tlktool.exe)
+write_wine_runner(${CMAKE_BINARY_DIR}/wine-tool)
 
 # Tests of the Windows build itself; called after the programs are defined.
 function(add_windows_tests)

@@ -21,27 +21,18 @@ fi
 
 SCREENSHOT=$(cd "$BUILD" && pwd)/demo-screenshot.png
 WORK=$(mktemp -d /tmp/setup-demo-XXXXXX)
-XVFB_PID=""
 SETUP_PID=""
+. scripts/lib/xvfb.sh
 # Every step runs, whatever the one before it answered.
 cleanup() {
   set +e
   if [ -n "$SETUP_PID" ]; then kill "$SETUP_PID" 2>/dev/null; wait "$SETUP_PID" 2>/dev/null; fi
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  stop_xvfb
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-if [ ! -s "$WORK/display" ]; then
-  echo "run-demo: Xvfb did not start" >&2
-  cat "$WORK/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb "$WORK"
 
 "$SETUP" "$DEMO" >"$WORK/setup.log" 2>&1 &
 SETUP_PID=$!

@@ -17,32 +17,23 @@ fi
 [ $build -eq 0 ] || scripts/build-win.sh x86_64 i686
 BUILD_WIN=$(cd "$BUILD_WIN" && pwd)
 
-export WINEPREFIX=$BUILD_WIN/wineprefix WINEDEBUG=-all DISPLAY=
-# Wine's own add-ons (Mono, Gecko) are not wanted and would be asked for; a
-# crash ends the program instead of waiting in Wine's debugger.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== creating the Wine prefix $WINEPREFIX"
-  timeout 300 scripts/wine-run.sh x86_64 "$WINEPREFIX" wineboot --init >/dev/null 2>&1 || true
-  timeout 120 "$WINESERVER" -w || true
+. scripts/lib/wine.sh
+# The console programs need no display (scripts/wine-run.sh runs them without one).
+export DISPLAY=
+PREFIX=$BUILD_WIN/wineprefix
+if [ ! -f "$PREFIX/system.reg" ]; then
+  echo "== creating the Wine prefix $PREFIX"
+  wine_prefix x86_64 "$PREFIX"
 fi
 # One server for the whole suite: every program starts faster with it.
-"$WINESERVER" -p -f &
-server_pid=$!
-stop_server() {
-  WINEPREFIX=$WINEPREFIX "$WINESERVER" -k 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
-}
-trap stop_server EXIT
+wine_start_server "$PREFIX"
+trap 'wine_stop_server "$PREFIX"' EXIT
 
 # Can this machine run the 32-bit build? Its test program must start.
 tested=(x86_64)
 probe_dir=$(mktemp -d)
 if [ -x /usr/lib/wine/wine ] &&
-    (cd "$probe_dir" && timeout 60 "$OLDPWD/scripts/wine-run.sh" i686 "$WINEPREFIX" \
+    (cd "$probe_dir" && timeout 60 "$OLDPWD/scripts/wine-run.sh" i686 "$PREFIX" \
       "$BUILD_WIN/i686/record_args.exe" probe >/dev/null 2>&1) &&
     grep -qx '\[probe\]' "$probe_dir/args.txt" 2>/dev/null; then
   tested+=(i686)

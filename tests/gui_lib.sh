@@ -1,39 +1,26 @@
 # Helpers for the screen tests of the windowed installer; source after lib.sh.
-# Each test runs its own Xvfb on a display number the server picks itself, so
-# tests may run side by side. Every wait has a time limit.
+# Each test runs its own Xvfb (start_xvfb of scripts/lib/xvfb.sh: a 1024 x 768
+# screen on a display number the server picks itself), so tests may run side
+# by side. Every wait has a time limit. A screen test is skipped where it
+# cannot run, and fails instead in CI, where every program is built.
 
 SETUP="${SETUP_BIN_DIR:-$(dirname "$0")/../build}/setup"
-XVFB_PID=""
 SETUP_PID=""
 SETUP_STATUS=""
+SCREEN_TEST=1
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
 
-# skip_without_setup: a build without the windowed installer skips the test.
+# skip_without_setup: a build without the windowed installer cannot run the test.
 skip_without_setup() {
-  if [ ! -x "$SETUP" ]; then
-    echo "skipped: $SETUP is not built"
-    exit 0
-  fi
+  [ -x "$SETUP" ] || skip_test "$SETUP is not built"
 }
 
 gui_cleanup() {
   if [ -n "$SETUP_PID" ]; then kill "$SETUP_PID" 2>/dev/null; wait "$SETUP_PID" 2>/dev/null; fi
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  stop_xvfb
   rm -rf "$WORK"
 }
 trap gui_cleanup EXIT
-
-# start_xvfb: a 1024 x 768 screen; DISPLAY points to it once it accepts clients.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  if [ ! -s "$WORK/display" ]; then
-    echo "FAIL: Xvfb did not start"
-    cat "$WORK/xvfb.log"
-    exit 1
-  fi
-  export DISPLAY=":$(head -n1 "$WORK/display")"
-}
 
 # start_setup DIR: the installer on an add-on folder, in the background.
 start_setup() {

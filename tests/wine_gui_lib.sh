@@ -1,26 +1,25 @@
 # Helpers for the screen tests of setup.exe under Wine; source after lib.sh
 # and gui_lib.sh. The tests share a Wine prefix of their own beside the one
 # the unit tests use (made once, with the settings a server without a window
-# manager needs), and each starts its own Xvfb and its own wineserver, which
-# it stops at the end, so that Wine draws on that test's display.
+# manager needs), and each starts its own Xvfb and then its own wineserver
+# (scripts/lib/wine.sh), which it stops at the end, so that Wine draws on
+# that test's display.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
 WINE_ARCH=${SETUP_WINE_ARCH:-x86_64}
-WINE_RUN="${SETUP_SOURCE_DIR:-$(dirname "$0")/..}/scripts/wine-run.sh"
+WINE_RUN="$(dirname "${BASH_SOURCE[0]}")/../scripts/wine-run.sh"
 SETUP_EXE="${SETUP_BIN_DIR:-}/setup.exe"
 GUI_PREFIX="${SETUP_WINEPREFIX:-$WORK/wineprefix}-gui"
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 
+# skip_without_setup_exe: a build without setup.exe cannot run the test: it
+# is skipped, except in CI, where every program is built.
 skip_without_setup_exe() {
-  if [ ! -f "$SETUP_EXE" ]; then
-    echo "skipped: $SETUP_EXE is not built"
-    exit 0
-  fi
+  [ -f "$SETUP_EXE" ] || skip_test "$SETUP_EXE is not built"
 }
 
 wine_cleanup() {
   if [ -n "$SETUP_PID" ]; then kill "$SETUP_PID" 2>/dev/null; wait "$SETUP_PID" 2>/dev/null; SETUP_PID=""; fi
-  WINEPREFIX=$GUI_PREFIX "$WINESERVER" -k 2>/dev/null
+  wine_stop_server "$GUI_PREFIX"
   gui_cleanup
 }
 trap wine_cleanup EXIT
@@ -30,14 +29,14 @@ wine_cmd() {
   WINE_DISPLAY=${DISPLAY:-} "$WINE_RUN" "$WINE_ARCH" "$GUI_PREFIX" "$@"
 }
 
-# prepare_prefix: makes the prefix on first use. Without a window manager,
-# Wine must not wait for one to hand out the keyboard focus
-# (UseTakeFocus), a crash must end the program rather than open a dialog,
-# and the screen is 96 dots per inch, as the tests measure in pixels.
+# prepare_prefix: makes the prefix on first use (after start_xvfb) and
+# starts the test's wineserver in it. Without a window manager, Wine must not
+# wait for one to hand out the keyboard focus (UseTakeFocus), a crash must
+# end the program rather than open a dialog, and the screen is 96 dots per
+# inch, as the tests measure in pixels.
 prepare_prefix() {
   if [ ! -f "$GUI_PREFIX/.gui-ready" ]; then
-    mkdir -p "$GUI_PREFIX"
-    wine_cmd wineboot --init >/dev/null 2>&1
+    wine_prefix "$WINE_ARCH" "$GUI_PREFIX"
     cat >"$WORK/gui.reg" <<'REG'
 REGEDIT4
 
@@ -55,6 +54,7 @@ REG
     WINEPREFIX=$GUI_PREFIX "$WINESERVER" -w
     touch "$GUI_PREFIX/.gui-ready"
   fi
+  wine_start_server "$GUI_PREFIX"
 }
 
 # windows_path PATH: a Unix path as the Windows programs see it.
