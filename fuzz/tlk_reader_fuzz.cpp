@@ -13,7 +13,6 @@
 #include <string>
 
 #include "base/ScriptError.h"
-#include "engine/StringParams.h"
 #include "tlk/PatchLoader.h"
 #include "tlk/TlkConvert.h"
 
@@ -42,6 +41,11 @@ void RemoveWorkFolder() {
   std::filesystem::remove_all(workFolder, ignored);
 }
 
+TPatchLoader& Patches() {
+  static TPatchLoader patches;
+  return patches;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -51,8 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::atexit(RemoveWorkFolder);
   std::filesystem::current_path(folder);
   // Entries 1 and 3 are patched, through the prefix, line breaks and replacements.
-  GlobalPatchLoader().LoadPatchData(">1\nPatched\none <x>\n>3\n<NO TEXT>");
-  GlobalParams().SetParam("_STRREF", "yes");
+  Patches().LoadPatchData(">1\nPatched\none <x>\n>3\n<NO TEXT>");
   return 0;
 }
 
@@ -62,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::filesystem::remove("out.tlk");
 
   try {
-    TTlkCreator creator([] {});  // no window to show the progress in
+    TTlkCreator creator(Patches());  // no window to show the progress in
     creator.SetStyle(true);
+    creator.StrRef.prefix = true;
     creator.ProgressPoints = 100;
     creator.AddReplacement("one", "two");
     creator.OpenSource("in.tlk");

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "desktop/console/ConsoleAskDialog.h"
 #include "desktop/console/ConsoleCheckReport.h"
 #include "desktop/console/ConsoleDesktop.h"
+#include "desktop/console/ConsoleOptions.h"
 #include "desktop/console/ConsoleProgress.h"
 #include "desktop/console/ConsoleTrace.h"
 #include "engine/CommandParser.h"
@@ -176,60 +176,27 @@ int CheckAddonIn(const std::vector<std::string>& positional, const std::vector<s
 
 // The runner itself; args are the command line in UTF-8, args[0] the program.
 int RunConsole(const std::vector<std::string>& args) {
-  const int argc = static_cast<int>(args.size());
-  bool json = false;
-  bool trace = false;
-  bool check = false;
-  std::deque<std::string> answers;
-  std::vector<std::string> clicks;
-  std::vector<std::string> positional;
-  const char* undoJournal = nullptr;
-  bool force = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = args[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? args[++i].c_str() : nullptr; };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("setup-console %s\n", kProgramVersion);
-      return 0;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--undo") {
-      undoJournal = value();
-      if (!undoJournal) return CommandLineError("--undo needs a journal");
-    } else if (arg == "--force") {
-      force = true;
-    } else if (arg == "--trace") {
-      trace = true;
-    } else if (arg == "--check") {
-      check = true;
-    } else if (arg == "--answer" || arg == "--click") {
-      const char* v = value();
-      if (!v) return CommandLineError(arg + " needs a value");
-      // Command-line texts are UTF-8; the engine speaks Windows-1250.
-      (arg == "--answer" ? answers.push_back(codepage::Utf8ToCp1250(v)) : clicks.push_back(codepage::Utf8ToCp1250(v)));
-    } else if (arg.rfind("--answer=", 0) == 0) {
-      answers.push_back(codepage::Utf8ToCp1250(arg.substr(9)));
-    } else if (arg.rfind("--click=", 0) == 0) {
-      clicks.push_back(codepage::Utf8ToCp1250(arg.substr(8)));
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-      return CommandLineError("unknown option " + arg);
-    } else {
-      if (arg == "--" && i + 1 < argc) arg = args[++i];
-      positional.push_back(codepage::Utf8ToCp1250(arg));
-    }
+  TConsoleOptions options = ParseConsoleOptions(args);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (options.version) {
+    std::printf("setup-console %s\n", kProgramVersion);
+    return 0;
+  }
+  if (!options.error.empty()) return CommandLineError(options.error);
+  const bool json = options.json;
+  const bool trace = options.trace;
+  const std::vector<std::string>& clicks = options.clicks;
+  const std::vector<std::string>& positional = options.positional;
+  if (options.check) return CheckAddonIn(positional, clicks, json);
 
-  if (force && !undoJournal) return CommandLineError("--force goes with --undo");
-  if (check) return CheckAddonIn(positional, clicks, json);
-
-  CreateProgramStores();
+  TProgramStores stores;
   TRealSystemServices services;
   TConsoleOutput output(stdout, json);
-  if (undoJournal) return UndoFromCommandLine(services, undoJournal, force, output);
-  TConsoleDesktop desktop(output, std::move(answers));
+  if (options.undoJournal) return UndoFromCommandLine(services, *options.undoJournal, options.force, output);
+  TConsoleDesktop desktop(output, std::move(options.answers));
   TConsoleTrace tracer(output);
   if (trace) desktop.SetTrace(&tracer);
   std::unique_ptr<TConsoleProgress> progress;

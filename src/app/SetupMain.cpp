@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  CreateProgramStores();
+  TProgramStores stores;
   TRealSystemServices services;
   TFltkDesktop desktop;
   TMainForm form(desktop, ApplicationTitleFromProgram(argc > 0 ? argv[0] : "setup"));

@@ -36,7 +36,7 @@ std::vector<std::string> ProgramArguments() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   const std::vector<std::string> args = ProgramArguments();
-  CreateProgramStores();
+  TProgramStores stores;
   TRealSystemServices services;
   win32ui::TWin32Desktop desktop;
   TMainForm form(desktop, ApplicationTitleFromProgram(args.empty() ? "setup" : args[0]));

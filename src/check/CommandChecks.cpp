@@ -1,5 +1,6 @@
-// The checks of single command lines: each command's arguments, cut exactly
-// as the command cuts them.
+// The checks of single command lines: each command's arguments, cut as its
+// shape in the dispatch table (commands/CommandShape.h) declares and as its
+// handler cuts them, each checked by the kind the shape gives it.
 
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/CommandParser.h"
 #include "base/Text.h"
 #include "os/FileSystem.h"
+#include "os/Registry.h"
 
 namespace {
 
@@ -46,63 +48,96 @@ void UnknownCommand(TCheckContext& c, const std::string& word) {
 
 const std::string kBlankNameHint = " (a name with blanks must come from a variable: SET it, then use ${NAME})";
 
-// Argument kinds of the commands whose words are checked one by one. The
-// letters stand for one word each, in order:
-//   w any word            N number          n number, "" or "-" keeps
-//   f font word           p picture         s file of the add-on
-//   m file of the add-on (warning: an earlier line may create it)
-//   v names a variable it sets (expanded)   u names a variable it reads
-//   x names a section
-//   . the command reads no further word
-// and for the rest of the line:
-//   R anything   X names a section   I picture, "" or "-" keeps
-struct TShape {
-  const char* word;
-  const char* arguments;
-};
+// What an argument of a kind is, as a script author reads it.
+const char* KindName(TArgKind kind) {
+  switch (kind) {
+    case TArgKind::Text: return "a text";
+    case TArgKind::Number: return "a number";
+    case TArgKind::KeepNumber: return "a number";
+    case TArgKind::FontWord: return "a font word";
+    case TArgKind::Picture:
+    case TArgKind::KeepPicture: return "a picture";
+    case TArgKind::AddonFile:
+    case TArgKind::LaterFile: return "a file of the add-on";
+    case TArgKind::Name: return "a file or folder name";
+    case TArgKind::PatchFile: return "a patch file";
+    case TArgKind::SetsVariable:
+    case TArgKind::ReadsVariable: return "a variable's name";
+    case TArgKind::Section: return "a section's name";
+    case TArgKind::RegistryPath: return "a registry path";
+    case TArgKind::Keyword: return "a keyword";
+    case TArgKind::CommandLine: return "a command";
+  }
+  return "an argument";
+}
 
-const TShape kShapes[] = {
-    {"ERROR", "R"},      {"MESSAGE", "R"},     {"QUIT", "R"},        {"MKDIR", "R"},
-    {"RMDIR", "R"},      {"RM", "R"},          {"CD", "R"},          {"EXEC", "R"},
-    {"REGDELETEKEY", "R"}, {"REGWRITE", "wR"}, {"REGSET", "vR"},     {"CP", "sw."},
-    {"MV", "mw."},       {"GETPATH", "vR"},    {"GETFILEPATH", "vR"}, {"GETFILEDATE", "vw."},
-    {"SETFILEDATE", "uw."}, {"DOSECTION", "X"}, {"BUTTON", "NNppppx."}, {"SETPROGRESSBAR", "nnI"},
-    {"SETINFOPARAMS", "nnnnfnR"}, {"SETPATHPARAMS", "nnfnR"},
-};
-
-void CheckShape(TCheckContext& c, const std::string& command, const char* arguments, std::string rest) {
-  for (const char* kind = arguments; *kind; ++kind) {
-    switch (*kind) {
-      case 'R': return;
-      case 'X': c.NeedSection(rest, command + " runs"); return;
-      case 'I': {
-        std::string picture = rest;
-        if (!TCheckContext::Keeps(picture)) c.NeedPicture(picture, command);
-        return;
-      }
-      case '.': {
-        bool names = command == "CP" || command == "MV" || command == "GETFILEDATE" || command == "SETFILEDATE";
-        c.NoMoreWords(rest, command, names ? kBlankNameHint : "");
-        return;
-      }
+// The words a command needs: a line that ends before one of them fails in
+// every run, whatever the variables hold.
+bool HasNeededWords(TCheckContext& c, const std::string& command, const TCommandShape& shape, std::string rest) {
+  for (int i = 0; i < shape.count; ++i) {
+    const TArgShape& arg = shape.args[i];
+    if (!arg.needed) return true;
+    if (text::Trim(rest).empty()) {
+      c.Report(TSeverity::Error, text::Format("%s needs at least %d argument%s: %s is missing", command.c_str(),
+                                              shape.NeededWords(), shape.NeededWords() == 1 ? "" : "s",
+                                              KindName(arg.kind)));
+      return false;
     }
+    if (!arg.rest) Parser::NextWord(rest);
+  }
+  return true;
+}
+
+// A registry path's root must be one of the root names, exactly as written.
+void NeedRegistryRoot(TCheckContext& c, const std::string& command, std::string path) {
+  if (!TCheckContext::IsLiteral(path)) return;
+  std::string root = Parser::ExtractWord(path, "\\/");
+  for (int i = 0; i < kRegistryRootCount; ++i)
+    if (root == kRegistryRootNames[i]) return;
+  c.Report(TSeverity::Error, command + ": \"" + root + "\" is no registry root (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, ...; letter case counts)");
+}
+
+void CheckArgument(TCheckContext& c, const std::string& command, TArgKind kind, const std::string& value) {
+  switch (kind) {
+    case TArgKind::Number: c.NeedNumber(value, command, false); break;
+    case TArgKind::KeepNumber: c.NeedNumber(value, command, true); break;
+    case TArgKind::FontWord: c.NeedFontWord(value, command); break;
+    case TArgKind::Picture: c.NeedPicture(value, command); break;
+    case TArgKind::KeepPicture:
+      if (!TCheckContext::Keeps(value)) c.NeedPicture(value, command);
+      break;
+    case TArgKind::AddonFile: c.NeedSourceFile(value, command, TSeverity::Error); break;
+    case TArgKind::LaterFile: c.NeedSourceFile(value, command, TSeverity::Warning); break;
+    case TArgKind::SetsVariable: c.SetsVariable(value, true); break;
+    case TArgKind::ReadsVariable: c.NeedVariable(value); break;
+    case TArgKind::Section: c.NeedSection(value, command + " runs"); break;
+    case TArgKind::RegistryPath: NeedRegistryRoot(c, command, value); break;
+    case TArgKind::PatchFile: c.NeedPatchFile(value); break;
+    case TArgKind::CommandLine: CheckCommandLine(c, value); break;
+    case TArgKind::Text:
+    case TArgKind::Name:
+    case TArgKind::Keyword: break;
+  }
+}
+
+// Checks each argument the shape declares, cut as the handler cuts it.
+void CheckShape(TCheckContext& c, const std::string& command, const TCommandShape& shape, std::string rest) {
+  for (int i = 0; i < shape.count; ++i) {
+    const TArgShape& arg = shape.args[i];
+    if (arg.rest) return CheckArgument(c, command, arg.kind, rest);
     // Blanks at the end of BUTTON's line still name a section: the empty one, which runs nothing.
-    if (*kind == 'x' && rest.empty()) return;
+    if (rest.empty()) return;
     std::string word = Parser::NextWord(rest);
-    switch (*kind) {
-      case 'N': c.NeedNumber(word, command, false); break;
-      case 'n': c.NeedNumber(word, command, true); break;
-      case 'f': c.NeedFontWord(word, command); break;
-      case 'p': c.NeedPicture(word, command); break;
-      case 's': c.NeedSourceFile(word, command, TSeverity::Error); break;
-      case 'm': c.NeedSourceFile(word, command, TSeverity::Warning); break;
-      case 'v': c.SetsVariable(word, true); break;
-      case 'u': c.NeedVariable(word); break;
-      case 'x':
-        if (!word.empty()) c.NeedSection(word, "BUTTON runs");
-        break;
-      default: break;
-    }
+    if (arg.kind == TArgKind::Section && word.empty()) return;
+    CheckArgument(c, command, arg.kind, word);
+  }
+  if (shape.end == TShapeEnd::Ignored) {
+    // Words beyond the last of a command that names files are most often a name with blanks.
+    bool names = false;
+    for (int i = 0; i < shape.count; ++i)
+      names = names || shape.args[i].kind == TArgKind::AddonFile || shape.args[i].kind == TArgKind::LaterFile ||
+              shape.args[i].kind == TArgKind::Name;
+    c.NoMoreWords(rest, command, names ? kBlankNameHint : "");
   }
 }
 
@@ -182,12 +217,14 @@ void CheckCommandLine(TCheckContext& c, const std::string& line) {
   std::string word = Parser::NextWord(rest);
   if (text::Trim(word).empty() || word[0] == '#' || !TCheckContext::IsLiteral(word)) return;
   std::string upper = text::UpperAscii(word);
-  if (!TScriptCommands::IsCommandWord(upper)) return UnknownCommand(c, word);
+  const TCommandShape* shape = TScriptCommands::ShapeOf(upper);
+  if (!shape) return UnknownCommand(c, word);
+  // FOREACH names its missing keyword itself.
+  if (upper == "FOREACH") return CheckForeach(c, rest);
+  if (!HasNeededWords(c, upper, *shape, rest)) return;
+  if (shape->end != TShapeEnd::OwnGrammar) return CheckShape(c, upper, *shape, rest);
   if (upper == "SET") return CheckSet(c, rest);
   if (upper == "TEST") return CheckTest(c, rest);
-  if (upper == "FOREACH") return CheckForeach(c, rest);
   if (upper == "PATCH2TLK") return CheckPatch2Tlk(c, rest);
   if (upper == "ASK4VARS") return CheckAsk4Vars(c, rest);
-  for (const TShape& shape : kShapes)
-    if (upper == shape.word) return CheckShape(c, upper, shape.arguments, rest);
 }

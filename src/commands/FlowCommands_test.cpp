@@ -148,7 +148,7 @@ TEST_F(FlowCommandsTest, ForeachWildcardsSearchWithForeachPath) {
   EXPECT_EQ(Run("C"), "");
   EXPECT_TRUE(desktop.messages.empty());
   // Without _FOREACHPATH the current folder is searched; a missing folder finds nothing.
-  ResetProgramStores();
+  TProgramStores fresh;  // empty stores from here on
   WriteFile("top.txt", "");
   Load("[A]\nFOREACH F IN *.txt DO MESSAGE ${F}\nFOREACH F IN nofolder\\*.txt DO MESSAGE ${F}\n");
   EXPECT_EQ(Run("A"), "");

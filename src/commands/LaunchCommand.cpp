@@ -34,6 +34,9 @@ const char* RefusalText(unsigned result) {
 
 void TScriptCommands::CmdExec(const std::string& Rest) {
   std::string file = Expand(Rest);
+  // Nothing to start: refused as a missing file on every system, before the
+  // shell could take an empty name for a folder to open.
+  if (file.empty()) throw ScriptError(RefusalText(shell::kFileNotFound) + file + ")");
   std::string parameters = Expand(GlobalParams().GetParam("_CMD_PARAMS", ""));
   if (TInstallJournal* journal = Journal()) journal->BeforeExec(file, parameters);
   int result = Services().ShellOpen(file, parameters);

@@ -1,6 +1,7 @@
 // PATCH2TLK patch [source] target: loads a patch file into the patch store and
 // writes the target talk table from the source (if any) and every patch loaded so far.
 
+#include "base/ScriptError.h"
 #include "base/Text.h"
 #include "commands/ScriptCommands.h"
 #include "journal/InstallJournal.h"
@@ -24,6 +25,29 @@ void ApplyStyleSettings(TTlkCreator& creator) {
   if (enterType == "SPACE") creator.LineBreakMode = TLineBreakMode::Space;
 
   creator.ProgressPoints = text::StrToInt(params.GetParam("_TLK_PROGRESS_POINTS", "100"));
+}
+
+// _STRREF set to "yes" in any letter case puts the entry number before each
+// patched text. It has no default: a write that reaches a patched entry
+// without it fails with the store's own error. Nothing can set it while the
+// table is written, so it is read once.
+TStrRefRule StrRefRule() {
+  try {
+    return {text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES", ""};
+  } catch (const ScriptError& e) {
+    return {false, e.Message()};
+  }
+}
+
+// A progress step of the write: _PROGRESS advances by the step's points,
+// wrapping like the 32-bit number it is instead of growing past what converts
+// back, and the window shows it.
+void AdvanceProgress(TMainForm& form, int32_t points) {
+  TStringParams& params = GlobalParams();
+  int32_t progress = text::StrToInt(params.GetParam("_PROGRESS", "0"));
+  progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(points));
+  params.SetParam("_PROGRESS", text::IntToStr(progress));
+  form.RefreshFromParams();
 }
 
 // A value "/cat/dog" replaces cat by dog: its first character delimits the
@@ -73,8 +97,9 @@ void TScriptCommands::CmdPatch2Tlk(const std::string& Rest) {
 
   GlobalPatchLoader().LoadPatch(patchFile);
 
-  TTlkCreator creator([this] { Form().RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), [this](int32_t points) { AdvanceProgress(Form(), points); });
   ApplyStyleSettings(creator);
+  creator.StrRef = StrRefRule();
   AddReplacementsFromVariables(creator);
   if (!sourceFile.empty()) creator.OpenSource(sourceFile);
   TInstallJournal* journal = Journal();

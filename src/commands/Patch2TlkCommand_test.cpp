@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/ProgramStores.h"
 #include "base/ScriptError.h"
 #include "commands/ScriptCommands.h"
 #include "engine/CommandParser.h"
@@ -21,7 +24,6 @@ using tlktest::WriteFile;
 class Patch2TlkCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramStores();
     WriteFile("source.tlk", tlktest::BuildTable({{1, "", 0, 0, "zero"}, {1, "", 0, 0, "one"}, {1, "", 0, 0, "two"}}));
     WriteFile("patch.txt", ">1\nPatched\ntext <tag>");
   }
@@ -50,6 +52,7 @@ class Patch2TlkCommandTest : public ::testing::Test {
     return t.entries.size() > 1 ? t.entries[1] : tlktest::TWrittenTable::Entry{};
   }
 
+  TProgramStores stores;  // empty for each test
   TTempFolder folder;
   TRecordingDesktop desktop;
   TMainForm form{desktop, "Setup"};
@@ -69,6 +72,54 @@ TEST_F(Patch2TlkCommandTest, ThreeWordsPatchTheSourceIntoTheTarget) {
   EXPECT_EQ(t.entries[2].text, "two");
   EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), "100");
   EXPECT_EQ(desktop.repaints, 100);
+}
+
+// _STRREF is "yes" in any letter case, or anything else; unset, only a
+// table without a patched entry in it is written.
+TEST_F(Patch2TlkCommandTest, StrRefVariableDecidesThePrefix) {
+  const struct {
+    std::vector<std::string> settings;
+    std::string text;  // of entry 1
+  } cases[] = {
+      {{"SET _STRREF yes"}, "1: Patched\r\ntext <tag>"},
+      {{"SET _STRREF YES"}, "1: Patched\r\ntext <tag>"},
+      {{"SET _STRREF Yes"}, "1: Patched\r\ntext <tag>"},
+      {{"SET _STRREF no"}, "Patched\r\ntext <tag>"},
+      {{"SET _STRREF y"}, "Patched\r\ntext <tag>"},
+      {{"SET _STRREF yes please"}, "Patched\r\ntext <tag>"},
+      {{"SET _STRREF 1"}, "Patched\r\ntext <tag>"},
+  };
+  for (const auto& c : cases) {
+    TProgramStores fresh;  // empty stores from here on
+    std::vector<std::string> body = c.settings;
+    body.push_back("PATCH2TLK patch.txt source.tlk out.tlk");
+    ASSERT_EQ(Run(body), "") << c.settings[0];
+    EXPECT_EQ(ParseWritten(ReadFile("out.tlk")).entries.at(1).text, c.text) << c.settings[0];
+  }
+  TProgramStores fresh;
+  WriteFile("far.txt", ">7\nbeyond the table");
+  EXPECT_EQ(Run({"PATCH2TLK far.txt source.tlk out.tlk"}), "");
+  EXPECT_FALSE(GlobalParams().Exists("_STRREF"));
+}
+
+// Each progress step adds _TLK_PROGRESS_POINTS div 100 to _PROGRESS as it
+// stands, and the window shows it.
+TEST_F(Patch2TlkCommandTest, ProgressAdvancesTheVariableFromItsValue) {
+  GlobalParams().SetParam("_STRREF", "no");
+  ASSERT_EQ(Run({"SET _PROGRESS 5", "SET _TLK_PROGRESS_POINTS 250"}), "");
+  desktop.repaints = 0;
+  ASSERT_EQ(Run({"PATCH2TLK patch.txt source.tlk out.tlk"}), "");
+  EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), "205");  // 3 entries: 100 steps of 2
+  EXPECT_EQ(desktop.repaints, 100);
+  ASSERT_EQ(Run({"SET _PROGRESS 2147483647", "SET _TLK_PROGRESS_POINTS 100", "PATCH2TLK patch.txt source.tlk out.tlk"}), "");
+  EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), "-2147483549") << "wraps as a 32-bit number";
+
+  // A value that is no number stops the write at its first step; the target is not made.
+  GlobalParams().SetParam("_PROGRESS", "half");
+  std::filesystem::remove("out.tlk");
+  EXPECT_EQ(Run({"PATCH2TLK patch.txt source.tlk out.tlk"}),
+            "Chyba na radku 2 - File: out.tlk\r'half' is not a valid integer value");
+  EXPECT_FALSE(fsys::FileExists("out.tlk"));
 }
 
 TEST_F(Patch2TlkCommandTest, WhichWordIsSourceAndWhichIsTarget) {
@@ -112,7 +163,7 @@ TEST_F(Patch2TlkCommandTest, StyleAndEnterTypeChooseBreaksAndMarking) {
       {{"SET _TLK_STYLE BG2", "SET _TLK_ENTER_TYPE TAB"}, "Patched\ntext <tag>", 7},
   };
   for (const auto& c : cases) {
-    ResetProgramStores();
+    TProgramStores fresh;  // empty stores from here on
     auto entry = EntryOne(c.settings);
     EXPECT_EQ(entry.text, c.text) << ::testing::PrintToString(c.settings);
     EXPECT_EQ(entry.flags, c.flags) << ::testing::PrintToString(c.settings);
@@ -136,7 +187,7 @@ TEST_F(Patch2TlkCommandTest, AutoReplaceVariablesGivePairsInDefinitionOrder) {
       {{"SET AUTOREPLACEB /cat/bird", "SET AUTOREPLACEA /dog/cat"}, "bird and cat, a|b and x"},
   };
   for (const auto& c : cases) {
-    ResetProgramStores();
+    TProgramStores fresh;  // empty stores from here on
     EXPECT_EQ(EntryOne(c.settings).text, c.text) << ::testing::PrintToString(c.settings);
   }
 }
@@ -175,7 +226,7 @@ TEST_F(Patch2TlkCommandTest, ErrorsCarryTheirWrapping) {
   };
   const std::string source = ReadFile("source.tlk");
   for (const auto& c : cases) {
-    ResetProgramStores();
+    TProgramStores fresh;  // empty stores from here on
     EXPECT_EQ(Run(c.body), c.message) << ::testing::PrintToString(c.body);
     EXPECT_FALSE(fsys::FileExists("out.tlk"));
     EXPECT_EQ(ReadFile("source.tlk"), source);

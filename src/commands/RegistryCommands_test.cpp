@@ -55,7 +55,7 @@ TEST_F(RegistryCommandsTest, RegSetStoresAValueOrAppliesTheEmptyRuleOnAMiss) {
   } cases[] = {{nullptr, ""}, {"kept", "kept"}, {"Empty", ""}, {"EMPTY", "EMPTY"}};
   for (const char* place : {"Software\\Game\\Missing", "Software\\Game\\Blank", "No\\Such\\Key"}) {
     for (const auto& c : cases) {
-      ResetProgramStores();
+      TProgramStores fresh;  // empty stores from here on
       if (c.before) GlobalParams().SetParam("X", c.before);
       EXPECT_EQ(Line(std::string("REGSET X HKEY_CURRENT_USER\\") + place), "") << place;
       EXPECT_EQ(Var("X"), c.after) << place << " " << (c.before ? c.before : "(missing)");

@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "commands/CommandShape.h"
 
 #include "engine/CommandParser.h"
 #include "engine/CommandSet.h"
@@ -26,10 +29,15 @@ class TScriptCommands : public TCommandSet {
   void RunOutermostSection(const std::function<void()>& run) override;
   // Whether the dispatch table knows this command word (any letter case).
   static bool IsCommandWord(const std::string& word);
+  // What the command word (any letter case) takes, as its table row declares
+  // it; nullptr for a word that names no command.
+  static const TCommandShape* ShapeOf(const std::string& word);
+  // Every command word of the table, in its order.
+  static std::vector<std::string> CommandWords();
 
  private:
   struct TEntry;
-  // The one dispatch table: command word (upper case) and its handler.
+  // The one dispatch table: command word (upper case), its handler and its shape.
   static const TEntry kCommands[];
 
   // ---- command handlers, one per command word; each takes the rest of its line

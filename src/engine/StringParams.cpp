@@ -8,10 +8,19 @@
 // "Neznámá proměnná " in Windows-1250.
 static const char kUnknownVariable[] = "Nezn\xE1m\xE1 prom\xECnn\xE1 ";
 
+namespace {
+TStringParams* paramsInUse = nullptr;
+}  // namespace
+
 TStringParams& GlobalParams() {
+  if (paramsInUse) return *paramsInUse;
   static TStringParams* store = new TStringParams;  // never released, by design
   return *store;
 }
+
+TParamsInUse::TParamsInUse(TStringParams& store) : previous_(paramsInUse) { paramsInUse = &store; }
+
+TParamsInUse::~TParamsInUse() { paramsInUse = previous_; }
 
 namespace {
 // Names compare as the string list compares them: without regard to letter

@@ -34,5 +34,19 @@ class TStringParams {
   std::unordered_map<std::string, size_t> Index;
 };
 
-// The program-wide variable store. It lives until the process ends.
+// The program-wide variable store: the one a TParamsInUse has put in use
+// (the run's, app/ProgramStores.h), else one that lives until the process ends.
 TStringParams& GlobalParams();
+
+// Puts a store in use as GlobalParams while it lives; the one in use before
+// comes back after it.
+class TParamsInUse {
+ public:
+  explicit TParamsInUse(TStringParams& store);
+  ~TParamsInUse();
+  TParamsInUse(const TParamsInUse&) = delete;
+  TParamsInUse& operator=(const TParamsInUse&) = delete;
+
+ private:
+  TStringParams* previous_;
+};

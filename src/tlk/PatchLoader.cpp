@@ -15,10 +15,19 @@
 #define PATCH_SCAN_SSE2 1
 #endif
 
+namespace {
+TPatchLoader* patchesInUse = nullptr;
+}  // namespace
+
 TPatchLoader& GlobalPatchLoader() {
+  if (patchesInUse) return *patchesInUse;
   static TPatchLoader* store = new TPatchLoader;  // never released, by design
   return *store;
 }
+
+TPatchesInUse::TPatchesInUse(TPatchLoader& store) : previous_(patchesInUse) { patchesInUse = &store; }
+
+TPatchesInUse::~TPatchesInUse() { patchesInUse = previous_; }
 
 namespace {
 

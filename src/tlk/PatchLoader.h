@@ -64,5 +64,19 @@ class TPatchLoader {
   std::vector<std::unique_ptr<std::string>> Files;
 };
 
-// The program-wide patch store. It lives until the process ends.
+// The program-wide patch store: the one a TPatchesInUse has put in use (the
+// run's, app/ProgramStores.h), else one that lives until the process ends.
 TPatchLoader& GlobalPatchLoader();
+
+// Puts a store in use as GlobalPatchLoader while it lives; the one in use
+// before comes back after it.
+class TPatchesInUse {
+ public:
+  explicit TPatchesInUse(TPatchLoader& store);
+  ~TPatchesInUse();
+  TPatchesInUse(const TPatchesInUse&) = delete;
+  TPatchesInUse& operator=(const TPatchesInUse&) = delete;
+
+ private:
+  TPatchLoader* previous_;
+};

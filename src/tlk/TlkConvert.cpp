@@ -11,7 +11,6 @@
 
 #include "base/ScriptError.h"
 #include "base/Text.h"
-#include "engine/StringParams.h"
 #include "os/FileSpace.h"
 #include "os/FileSystem.h"
 #include "os/PieceWrite.h"
@@ -189,36 +188,10 @@ void CarryOver(const TTlkSource* source, unsigned char* Record, int32_t Count, T
   Texts.AddLasting(std::string_view(runBegin, static_cast<size_t>(runEnd - runBegin)));
 }
 
-// A script's write: _STRREF says whether texts get their number; each
-// progress update advances _PROGRESS and then lets the caller show it.
-class TScriptWriteEvents : public TTlkWriteEvents {
- public:
-  explicit TScriptWriteEvents(TProgressStep onProgress) : onProgress_(std::move(onProgress)) {}
-
-  // Undefined, _STRREF is an error.
-  bool StrRefPrefix() override { return text::UpperAscii(GlobalParams().GetParam("_STRREF", "")) == "YES"; }
-
-  void Progress(int32_t points) override {
-    TStringParams& params = GlobalParams();
-    int32_t progress = text::StrToInt(params.GetParam("_PROGRESS", "0"));
-    // Wraps like the 32-bit number it is instead of growing past what converts back.
-    progress = static_cast<int32_t>(static_cast<uint32_t>(progress) + static_cast<uint32_t>(points));
-    params.SetParam("_PROGRESS", text::IntToStr(progress));
-    onProgress_();
-  }
-
- private:
-  TProgressStep onProgress_;
-};
-
 }  // namespace
 
-TTlkCreator::TTlkCreator(TProgressStep onProgress)
-    : ownEvents_(std::make_unique<TScriptWriteEvents>(std::move(onProgress))), events_(*ownEvents_), patches_(GlobalPatchLoader()) {
-  AttachSource(nullptr);
-}
-
-TTlkCreator::TTlkCreator(const TPatchLoader& patches, TTlkWriteEvents& events) : events_(events), patches_(patches) {
+TTlkCreator::TTlkCreator(const TPatchLoader& patches, TProgressSink progress)
+    : progress_(std::move(progress)), patches_(patches) {
   AttachSource(nullptr);
 }
 
@@ -285,7 +258,6 @@ void TTlkCreator::WriteTalkTable(fsys::TReplacingFile& Output) {
   TTextWriter texts(Output, tableSize, source_.get());
   TRecordChunk records(Output);
   TStringEntry patched;
-  strRef_ = TStrRef::Unread;
   const int32_t sourceCount = source_ ? std::min(source_->Count(), entryCount_) : 0;
   // The entries that need more than carrying over: the next patched one and
   // the next one after which the progress moves.
@@ -359,7 +331,8 @@ bool TTlkCreator::GetPatchText(int32_t N, TStringEntry& Entry) {
 
 void TTlkCreator::PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry) {
   Entry.Text.clear();
-  if (WantsStrRefPrefix()) {
+  if (!StrRef.missing.empty()) throw ScriptError(StrRef.missing);
+  if (StrRef.prefix) {
     char number[16];
     Entry.Text.append(number, std::to_chars(number, number + sizeof number, N).ptr);
     Entry.Text += ": ";
@@ -369,14 +342,6 @@ void TTlkCreator::PreparePatchedText(int32_t N, std::string_view PatchText, TStr
   AppendLfText(Entry.Text, PatchText, LineBreakMode);
   ApplyReplacements(Entry.Text);
   Entry.Flags = EntryFlags(Entry.Text);
-}
-
-// _STRREF is read at the first patched entry of a write and again after each
-// progress update, the only time other code runs during a write: so it is as
-// if it were read for every patched entry.
-bool TTlkCreator::WantsStrRefPrefix() {
-  if (strRef_ == TStrRef::Unread) strRef_ = events_.StrRefPrefix() ? TStrRef::Yes : TStrRef::No;
-  return strRef_ == TStrRef::Yes;
 }
 
 void TTlkCreator::CopyResRef(char (&Field)[tlk::kResRefSize], std::string_view Name) {
@@ -403,6 +368,5 @@ int64_t TTlkCreator::NextUpdateEntry(int64_t N) const {
 }
 
 void TTlkCreator::AdvanceProgress() {
-  events_.Progress(ProgressPoints / 100);
-  strRef_ = TStrRef::Unread;
+  if (progress_) progress_(ProgressPoints / 100);
 }

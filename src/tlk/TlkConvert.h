@@ -2,8 +2,8 @@
 // Writes a TLK V3.0 talk table: every entry of an optional source table,
 // with the texts of the entries that the patch store holds replaced, line
 // breaks converted, automatic replacements applied and flags recomputed.
-// Reports its progress and asks about the "N: " prefix through
-// TTlkWriteEvents: for a script, _PROGRESS and _STRREF.
+// Every setting comes as a value from whoever writes (PATCH2TLK, tlktool
+// patch); progress goes to the sink it is given.
 
 #include <cstdint>
 #include <functional>
@@ -25,36 +25,32 @@ class TReplacingFile;
 struct TStringEntry {
   uint16_t Flags = 2;
   std::string SoundResRef;
-  int32_t VolumeVariance = 0;
-  int32_t PitchVariance = 0;
+  uint32_t VolumeVariance = 0;
+  uint32_t PitchVariance = 0;
   int32_t SoundLength = 0;  // carried over from the source unchanged
   std::string Text;
 };
 
-// A script's write calls this at every progress step, after _PROGRESS has advanced.
-using TProgressStep = std::function<void()>;
+// Called at every progress step of a write with the points the step is
+// worth (ProgressPoints div 100); an error it raises stops the write.
+using TProgressSink = std::function<void(int32_t points)>;
 
-// What a write asks of the program around it.
-class TTlkWriteEvents {
- public:
-  virtual ~TTlkWriteEvents() = default;
-  // Whether patched texts get their number and ": " in front. Asked at the
-  // first patched entry of a write and again after every progress update.
-  virtual bool StrRefPrefix() = 0;
-  // One progress update worth this many points (ProgressPoints div 100).
-  virtual void Progress(int32_t points) = 0;
+// Whether patched texts get their entry number and ": " in front.
+struct TStrRefRule {
+  bool prefix = false;
+  // Not empty: the setting is missing, and the first patched entry of a
+  // write raises this text instead (entries before it are written, progress
+  // made so far stays).
+  std::string missing;
 };
 
 class TTlkCreator {
  public:
   // Both start with no source (default header), token marking off, CR LF
   // line breaks, no replacements, no entries, no progress points.
-  // A script's write: the program-wide patch store; _STRREF decides the
-  // prefix; progress advances _PROGRESS and then calls onProgress (which
-  // shows it).
-  explicit TTlkCreator(TProgressStep onProgress);
-  // A write from this store, asking events; both must outlive the creator.
-  TTlkCreator(const TPatchLoader& patches, TTlkWriteEvents& events);
+  // A write from this store (which must outlive the creator), telling its
+  // progress to the sink (none: nobody listens).
+  explicit TTlkCreator(const TPatchLoader& patches, TProgressSink progress = nullptr);
   ~TTlkCreator();
   TTlkCreator(const TTlkCreator&) = delete;
   TTlkCreator& operator=(const TTlkCreator&) = delete;
@@ -89,25 +85,22 @@ class TTlkCreator {
   tlk::THeader Header;
   TLineBreakMode LineBreakMode = TLineBreakMode::CrLf;
   bool MarkTokens = false;
-  // Each progress update adds ProgressPoints div 100 to _PROGRESS.
+  TStrRefRule StrRef;
+  // Each progress update is worth ProgressPoints div 100.
   int32_t ProgressPoints = 0;
 
  private:
   // The source's record of entry N, or an empty one (flags 2) beyond it.
   tlk::TRecord SourceRecord(int32_t N);
-  // The patch text with the _STRREF prefix, line breaks and replacements, and its flags.
+  // The patch text with the number prefix, line breaks and replacements, and its flags.
   void PreparePatchedText(int32_t N, std::string_view PatchText, TStringEntry& Entry);
-  bool WantsStrRefPrefix();
   int UpdatesAfterEntry(int32_t N) const;
   // The first entry from N on after which the progress moves.
   int64_t NextUpdateEntry(int64_t N) const;
   void AdvanceProgress();
 
   size_t patchCursor_ = 0;  // where the last patch look-up ended
-  enum class TStrRef { Unread, Yes, No };
-  TStrRef strRef_ = TStrRef::Unread;  // _STRREF as last read during a write
-  std::unique_ptr<TTlkWriteEvents> ownEvents_;  // a script's, else none
-  TTlkWriteEvents& events_;
+  TProgressSink progress_;
   const TPatchLoader& patches_;
   std::unique_ptr<TTlkSource> source_;
   int32_t entryCount_ = 0;

@@ -6,13 +6,12 @@
 #include <fstream>
 #include <functional>
 
+#include "app/ProgramStores.h"
 #include "base/ScriptError.h"
 #include "engine/StringParams.h"
 #include "os/FileSystem.h"
-#include "support/RecordingDesktop.h"
 #include "support/TlkTables.h"
 #include "tlk/PatchLoader.h"
-#include "ui/MainForm.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ const char kUnknownStrRef[] = "Nezn\xE1m\xE1 prom\xECnn\xE1 _STRREF";
 
 class TlkConvertTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProgramStores();
-    GlobalParams().SetParam("_STRREF", "no");
-  }
-
   void LoadPatch(const std::string& content) {
     WriteFile("patch.txt", content);
     GlobalPatchLoader().LoadPatch("patch.txt");
@@ -39,7 +33,7 @@ class TlkConvertTest : public ::testing::Test {
   // Writes out.tlk from the given source (or none) with the creator set up by `setup`.
   tlktest::TWrittenTable Write(const std::vector<TSourceEntry>* source,
                                const std::function<void(TTlkCreator&)>& setup = nullptr) {
-    TTlkCreator creator([&] { form.RefreshFromParams(); });
+    TTlkCreator creator(GlobalPatchLoader(), Sink());
     if (setup) setup(creator);
     if (source) {
       WriteFile("source.tlk", tlktest::BuildTable(*source));
@@ -61,7 +55,7 @@ class TlkConvertTest : public ::testing::Test {
 
   std::string SaveError(const std::function<void(TTlkCreator&)>& setup, const std::string& target = "out.tlk") {
     try {
-      TTlkCreator creator([&] { form.RefreshFromParams(); });
+      TTlkCreator creator(GlobalPatchLoader(), Sink());
       setup(creator);
       creator.SaveToFile(target);
     } catch (const ScriptError& e) {
@@ -70,17 +64,28 @@ class TlkConvertTest : public ::testing::Test {
     return "(no error)";
   }
 
+  // The writer's progress sink: records each step's points, and raises
+  // `failure` at the step numbered failAtStep (from 1; 0: never).
+  TProgressSink Sink() {
+    return [this](int32_t points) {
+      steps.push_back(points);
+      if (static_cast<int>(steps.size()) == failAtStep) throw ScriptError(failure);
+    };
+  }
+
+  TProgramStores stores;  // empty for each test
   TTempFolder folder;
-  TRecordingDesktop desktop;
-  TMainForm form{desktop, "Setup"};
+  std::vector<int32_t> steps;
+  int failAtStep = 0;
+  std::string failure;
 };
 
 TEST_F(TlkConvertTest, WithoutSourceOnlyTheDefaultHeaderIsWritten) {
   LoadPatch(">0\nzero\n>1\none");
-  TTlkCreator creator([&] { form.RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), Sink());
   creator.SaveToFile("out.tlk");
   EXPECT_EQ(ReadFile("out.tlk"), std::string("TLK V3.0") + tlktest::Le32(0) + tlktest::Le32(0) + tlktest::Le32(20));
-  EXPECT_EQ(desktop.repaints, 0);
+  EXPECT_TRUE(steps.empty());
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.tlk", "patch.txt"}));
 }
 
@@ -96,7 +101,7 @@ TEST_F(TlkConvertTest, SourceEntriesAreCarriedOverFieldByField) {
   };
   WriteFile("source.tlk", tlktest::BuildTable(source, 0xDEADBEEF, "XYZ!", "V9.9"));
   LoadPatch(">7\nbeyond the count\n>100\nfar beyond");
-  TTlkCreator creator([&] { form.RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), Sink());
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
   tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
@@ -143,8 +148,7 @@ TEST_F(TlkConvertTest, PatchedEntriesGetNewTextAndFlagsAndKeepTheRest) {
 TEST_F(TlkConvertTest, TableEndsAfterItsLastTextWhenPatchesChangeItsSize) {
   std::vector<TSourceEntry> source(50, TSourceEntry{1, "", 0, 0, std::string(1000, 'x')});
   for (const std::string& patch : {std::string(">10\nshort\n>49\nend"), ">0\n" + std::string(3000, 'y')}) {
-    ResetProgramStores();
-    GlobalParams().SetParam("_STRREF", "no");
+    TProgramStores fresh;  // empty stores from here on
     LoadPatch(patch);
     tlktest::TWrittenTable t = Write(&source);  // checks that the texts fill the file exactly
     ASSERT_EQ(t.entries.size(), 50u) << patch;
@@ -163,25 +167,20 @@ TEST_F(TlkConvertTest, FlagsOfPatchedTexts) {
       {"a <TOKEN> b", false, 3}, {"a <TOKEN> b", true, 7},   {"<NO TEXT>.", false, 3},   {"NO TEXT", false, 2 + 1},
   };
   for (const auto& c : cases) {
-    ResetProgramStores();
-    GlobalParams().SetParam("_STRREF", "no");
+    TProgramStores fresh;  // empty stores from here on
     auto [text, flags] = PatchedEntry(c.text, [&](TTlkCreator& k) { k.MarkTokens = c.markTokens; });
     EXPECT_EQ(flags, c.flags) << "'" << c.text << "' marking " << c.markTokens;
     EXPECT_EQ(text, c.text) << "a patched text is written as it is, blanks and all";
   }
 }
 
-TEST_F(TlkConvertTest, StrRefPrefixFollowsTheVariable) {
+TEST_F(TlkConvertTest, StrRefPrefixPutsTheNumberBeforePatchedTextsOnly) {
   LoadPatch(">12\nHello");
   std::vector<TSourceEntry> source(13, TSourceEntry{1, "", 0, 0, "x"});
-  for (const char* yes : {"yes", "YES", "Yes"}) {
-    GlobalParams().SetParam("_STRREF", yes);
-    EXPECT_EQ(Write(&source).entries.at(12).text, "12: Hello") << yes;
-  }
-  for (const char* no : {"no", "y", "yes please", "1"}) {
-    GlobalParams().SetParam("_STRREF", no);
-    EXPECT_EQ(Write(&source).entries.at(12).text, "Hello") << no;
-  }
+  tlktest::TWrittenTable with = Write(&source, [](TTlkCreator& k) { k.StrRef.prefix = true; });
+  EXPECT_EQ(with.entries.at(12).text, "12: Hello");
+  EXPECT_EQ(with.entries.at(11).text, "x");
+  EXPECT_EQ(Write(&source).entries.at(12).text, "Hello");
 }
 
 TEST_F(TlkConvertTest, LineBreakModesConvertEveryKindOfBreak) {
@@ -214,8 +213,7 @@ TEST_F(TlkConvertTest, StylesSetLineBreaksAndTokenMarking) {
       {[](TTlkCreator& k) { k.SetStyle(true); k.LineBreakMode = TLineBreakMode::Space; }, "a b <x>", 7},
   };
   for (const auto& c : cases) {
-    ResetProgramStores();
-    GlobalParams().SetParam("_STRREF", "no");
+    TProgramStores fresh;  // empty stores from here on
     auto [text, flags] = PatchedEntry("a\nb <x>", c.setup);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(flags, c.flags);
@@ -223,17 +221,16 @@ TEST_F(TlkConvertTest, StylesSetLineBreaksAndTokenMarking) {
 }
 
 TEST_F(TlkConvertTest, ReplacementsRunAfterPrefixAndLineBreaks) {
-  GlobalParams().SetParam("_STRREF", "yes");
   auto crlfPipe = [](TLineBreakMode mode) {
     return [mode](TTlkCreator& k) {
+      k.StrRef.prefix = true;
       k.LineBreakMode = mode;
       k.AddReplacement("0:", "No.");
       k.AddReplacement("\r\n", "|");
     };
   };
   EXPECT_EQ(PatchedEntry("a\nb", crlfPipe(TLineBreakMode::CrLf)).first, "No. a|b");
-  ResetProgramStores();
-  GlobalParams().SetParam("_STRREF", "yes");
+  TProgramStores fresh;  // empty stores from here on
   EXPECT_EQ(PatchedEntry("a\nb", crlfPipe(TLineBreakMode::Lf)).first, "No. a\nb");
 }
 
@@ -278,27 +275,26 @@ TEST_F(TlkConvertTest, ProgressUpdatesPerWrite) {
       {100, 99, 100},  {1, 100, 100},   {37, 100, 100},  {99, 100, 100},
   };
   for (const auto& c : cases) {
-    ResetProgramStores();
-    desktop.repaints = 0;
-    GlobalParams().SetParam("_PROGRESS", "5");
+    steps.clear();
     std::vector<TSourceEntry> source(static_cast<size_t>(c.entries), TSourceEntry{1, "", 0, 0, "t"});
     Write(&source, [&](TTlkCreator& k) { k.ProgressPoints = c.points; });
-    EXPECT_EQ(desktop.repaints, c.updates) << c.entries << " entries";
-    EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), std::to_string(5 + c.updates * (c.points / 100)))
+    EXPECT_EQ(steps, std::vector<int32_t>(static_cast<size_t>(c.updates), c.points / 100))
         << c.entries << " entries, " << c.points << " points";
   }
 }
 
 TEST_F(TlkConvertTest, FirstProgressUpdateComesRightAfterEntryZero) {
-  // _STRREF undefined stops the write at the first patched entry: entry 1.
+  // A missing prefix setting stops the write at the first patched entry: entry 1.
   LoadPatch(">1\none");
-  GlobalParams() = TStringParams();
   std::vector<TSourceEntry> source(300, TSourceEntry{1, "", 0, 0, "t"});
   WriteFile("source.tlk", tlktest::BuildTable(source));
-  EXPECT_EQ(SaveError([](TTlkCreator& k) { k.ProgressPoints = 100; k.OpenSource("source.tlk"); }),
+  EXPECT_EQ(SaveError([](TTlkCreator& k) {
+              k.StrRef.missing = kUnknownStrRef;
+              k.ProgressPoints = 100;
+              k.OpenSource("source.tlk");
+            }),
             std::string("File: out.tlk\r") + kUnknownStrRef);
-  EXPECT_EQ(desktop.repaints, 1);
-  EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), "1");
+  EXPECT_EQ(steps, std::vector<int32_t>{1});
 }
 
 TEST_F(TlkConvertTest, FailedWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
@@ -306,23 +302,25 @@ TEST_F(TlkConvertTest, FailedWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
   std::vector<TSourceEntry> source(3000, TSourceEntry{1, "SND", 0, 0, std::string(200, 'x')});
   WriteFile("source.tlk", tlktest::BuildTable(source));
   LoadPatch(">2500\nlate");
-  GlobalParams() = TStringParams();  // _STRREF undefined: fails at entry 2500, texts already written
   auto setup = [](TTlkCreator& k) {
+    k.StrRef.missing = kUnknownStrRef;  // fails at entry 2500, texts already written
     k.ProgressPoints = 100;
     k.OpenSource("source.tlk");
   };
   EXPECT_EQ(SaveError(setup), std::string("File: out.tlk\r") + kUnknownStrRef);
   EXPECT_EQ(ReadFile("out.tlk"), "the game's own table");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.tlk", "patch.txt", "source.tlk"}));
-  EXPECT_EQ(GlobalParams().GetParam("_PROGRESS", ""), "84") << "updates made before the failure stay";
+  EXPECT_EQ(steps.size(), 84u) << "the updates before the failure were made";
 }
 
-TEST_F(TlkConvertTest, BadProgressValueIsReportedWithTheTarget) {
-  GlobalParams().SetParam("_PROGRESS", "half");
+TEST_F(TlkConvertTest, AProgressStepThatFailsStopsTheWriteAndIsReportedWithTheTarget) {
   std::vector<TSourceEntry> source(5, TSourceEntry{1, "", 0, 0, "t"});
   WriteFile("source.tlk", tlktest::BuildTable(source));
+  failAtStep = 3;
+  failure = "'half' is not a valid integer value";
   EXPECT_EQ(SaveError([](TTlkCreator& k) { k.OpenSource("source.tlk"); }),
             "File: out.tlk\r'half' is not a valid integer value");
+  EXPECT_EQ(steps.size(), 3u);
   EXPECT_FALSE(fsys::FileExists("out.tlk"));
 }
 
@@ -339,12 +337,12 @@ TEST_F(TlkConvertTest, RefreshErrorsAndOversizedTablesAreWrappedAndKeepTheTarget
   WriteFile("out.tlk", "old");
   std::vector<TSourceEntry> source(3, TSourceEntry{1, "", 0, 0, "t"});
   WriteFile("source.tlk", tlktest::BuildTable(source));
-  GlobalParams().SetParam("_IMAGE", "missing.bmp");  // the window's refresh fails at the first update
-  std::string message = SaveError([](TTlkCreator& k) { k.OpenSource("source.tlk"); });
-  EXPECT_EQ(message.rfind("File: out.tlk\r", 0), 0u) << message;
-  EXPECT_NE(message.find("missing.bmp"), std::string::npos) << message;
+  failAtStep = 1;  // as a window that cannot show the progress
+  failure = "missing.bmp cannot be shown";
+  EXPECT_EQ(SaveError([](TTlkCreator& k) { k.OpenSource("source.tlk"); }), "File: out.tlk\rmissing.bmp cannot be shown");
+  EXPECT_EQ(ReadFile("out.tlk"), "old");
 
-  ResetProgramStores();
+  failAtStep = 0;
   EXPECT_EQ(SaveError([](TTlkCreator& k) { k.SetEntryCount(60000000); }),
             "File: out.tlk\rTabulka textu by byla vetsi nez 2 GB");
   EXPECT_EQ(ReadFile("out.tlk"), "old");
@@ -451,7 +449,7 @@ TEST_F(TlkConvertTest, UnusedOffsetsOfEmptyTextsAreNotChecked) {
   std::string table = tlktest::BuildTable({{1, "", 0, 0, ""}, {1, "", 0, 0, "ok"}});
   table.replace(20 + 28, 4, tlktest::Le32(0x7FFFFFFF));  // entry 0 has no text: its offset is never read
   WriteFile("source.tlk", table);
-  TTlkCreator creator([&] { form.RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), Sink());
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
   tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
@@ -466,7 +464,7 @@ TEST_F(TlkConvertTest, SourceTextsAreReadFromTheSourcesOwnTextOffset) {
   table.replace(16, 4, tlktest::Le32(20 + 80 + 8));
   table.insert(100, "PADDING!");
   WriteFile("source.tlk", table);
-  TTlkCreator creator([&] { form.RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), Sink());
   creator.OpenSource("source.tlk");
   creator.SaveToFile("out.tlk");
   tlktest::TWrittenTable t = ParseWritten(ReadFile("out.tlk"));
@@ -479,7 +477,7 @@ TEST_F(TlkConvertTest, EntryCountAboveTheSourcesAddsEmptyEntries) {
   std::vector<TSourceEntry> source = {{1, "", 0, 0, "one"}};
   WriteFile("source.tlk", tlktest::BuildTable(source));
   LoadPatch(">2\nthree");
-  TTlkCreator creator([&] { form.RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), Sink());
   creator.OpenSource("source.tlk");
   creator.SetEntryCount(3);
   creator.SaveToFile("out.tlk");
@@ -494,7 +492,7 @@ TEST_F(TlkConvertTest, EntryCountAboveTheSourcesAddsEmptyEntries) {
 
 TEST_F(TlkConvertTest, ReadEntryGivesTheSourcesEntryOrAnEmptyOne) {
   WriteFile("source.tlk", tlktest::BuildTable({{0xABCD0007, "LONGSOUNDNAME", -4, 5, "text", 99}}));
-  TTlkCreator creator([&] { form.RefreshFromParams(); });
+  TTlkCreator creator(GlobalPatchLoader(), Sink());
   TStringEntry entry;
   creator.ReadEntry(0, entry);  // no source yet
   EXPECT_EQ(entry.Flags, 2);
@@ -503,8 +501,8 @@ TEST_F(TlkConvertTest, ReadEntryGivesTheSourcesEntryOrAnEmptyOne) {
   creator.ReadEntry(0, entry);
   EXPECT_EQ(entry.Flags, 7);
   EXPECT_EQ(entry.SoundResRef, "LONGSOUNDNAME");  // cut only when written
-  EXPECT_EQ(entry.VolumeVariance, -4);
-  EXPECT_EQ(entry.PitchVariance, 5);
+  EXPECT_EQ(entry.VolumeVariance, 0xFFFFFFFCu);  // the field is unsigned
+  EXPECT_EQ(entry.PitchVariance, 5u);
   EXPECT_EQ(entry.SoundLength, 99);
   EXPECT_EQ(entry.Text, "text");
   creator.ReadEntry(1, entry);

@@ -1,6 +1,8 @@
 #pragma once
 // The TLK V3.0 layout: a 20-byte header, then one 40-byte record per entry,
-// then the texts. Every number is a 32-bit little-endian integer.
+// then the texts. Every number is a 32-bit little-endian integer. The
+// language id, flags and the volume and pitch variances are unsigned: every
+// reader of a table shows them as these fields hold them.
 
 #include <bit>
 #include <cstdint>
@@ -29,7 +31,7 @@ constexpr int64_t TableSize(int64_t entryCount) { return kHeaderSize + kRecordSi
 struct THeader {
   char Signature[4] = {'T', 'L', 'K', ' '};
   char Version[4] = {'V', '3', '.', '0'};
-  int32_t LanguageId = 0;
+  uint32_t LanguageId = 0;
   int32_t StringCount = 0;
   int32_t StringEntriesOffset = static_cast<int32_t>(kHeaderSize);
 };
@@ -38,8 +40,8 @@ struct THeader {
 struct TRecord {
   uint32_t Flags = 0;
   char SoundResRef[kResRefSize] = {};
-  int32_t VolumeVariance = 0;
-  int32_t PitchVariance = 0;
+  uint32_t VolumeVariance = 0;
+  uint32_t PitchVariance = 0;
   int32_t OffsetToString = 0;
   int32_t StringSize = 0;
   int32_t SoundLength = 0;
@@ -73,7 +75,7 @@ inline THeader DecodeHeader(const unsigned char* p) {
   THeader h;
   std::memcpy(h.Signature, p, 4);
   std::memcpy(h.Version, p + 4, 4);
-  h.LanguageId = GetLE32(p + 8);
+  h.LanguageId = static_cast<uint32_t>(GetLE32(p + 8));
   h.StringCount = GetLE32(p + 12);
   h.StringEntriesOffset = GetLE32(p + 16);
   return h;
@@ -82,7 +84,7 @@ inline THeader DecodeHeader(const unsigned char* p) {
 inline void EncodeHeader(const THeader& h, unsigned char* p) {
   std::memcpy(p, h.Signature, 4);
   std::memcpy(p + 4, h.Version, 4);
-  PutLE32(p + 8, h.LanguageId);
+  PutLE32(p + 8, static_cast<int32_t>(h.LanguageId));
   PutLE32(p + 12, h.StringCount);
   PutLE32(p + 16, h.StringEntriesOffset);
 }
@@ -91,8 +93,8 @@ inline TRecord DecodeRecord(const unsigned char* p) {
   TRecord r;
   r.Flags = static_cast<uint32_t>(GetLE32(p + kFlagsAt));
   std::memcpy(r.SoundResRef, p + kResRefAt, kResRefSize);
-  r.VolumeVariance = GetLE32(p + kVolumeAt);
-  r.PitchVariance = GetLE32(p + kPitchAt);
+  r.VolumeVariance = static_cast<uint32_t>(GetLE32(p + kVolumeAt));
+  r.PitchVariance = static_cast<uint32_t>(GetLE32(p + kPitchAt));
   r.OffsetToString = GetLE32(p + kOffsetAt);
   r.StringSize = GetLE32(p + kSizeAt);
   r.SoundLength = GetLE32(p + kSoundLengthAt);
@@ -102,8 +104,8 @@ inline TRecord DecodeRecord(const unsigned char* p) {
 inline void EncodeRecord(const TRecord& r, unsigned char* p) {
   PutLE32(p + kFlagsAt, static_cast<int32_t>(r.Flags));
   std::memcpy(p + kResRefAt, r.SoundResRef, kResRefSize);
-  PutLE32(p + kVolumeAt, r.VolumeVariance);
-  PutLE32(p + kPitchAt, r.PitchVariance);
+  PutLE32(p + kVolumeAt, static_cast<int32_t>(r.VolumeVariance));
+  PutLE32(p + kPitchAt, static_cast<int32_t>(r.PitchVariance));
   PutLE32(p + kOffsetAt, r.OffsetToString);
   PutLE32(p + kSizeAt, r.StringSize);
   PutLE32(p + kSoundLengthAt, r.SoundLength);

@@ -9,25 +9,15 @@ namespace tlktool {
 
 namespace {
 
-// The prefix is fixed by the command line; progress, when asked for, is
-// shown as the running total a script's _PROGRESS would reach.
-class TToolWriteEvents : public TTlkWriteEvents {
- public:
-  TToolWriteEvents(const TPatchOptions& options, std::ostream& err) : options_(options), err_(err) {}
-
-  bool StrRefPrefix() override { return options_.StrRef; }
-
-  void Progress(int32_t points) override {
-    if (!options_.ProgressPoints) return;
-    total_ = static_cast<int32_t>(static_cast<uint32_t>(total_) + static_cast<uint32_t>(points));
-    err_ << "progress " << total_ << "\n";
-  }
-
- private:
-  const TPatchOptions& options_;
-  std::ostream& err_;
-  int32_t total_ = 0;
-};
+// Progress, when asked for, is shown as the running total a script's
+// _PROGRESS would reach.
+TProgressSink ProgressLines(const TPatchOptions& options, std::ostream& err) {
+  if (!options.ProgressPoints) return nullptr;
+  return [&err, total = int32_t{0}](int32_t points) mutable {
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(points));
+    err << "progress " << total << "\n";
+  };
+}
 
 }  // namespace
 
@@ -38,9 +28,9 @@ int RunPatch(const TPatchOptions& options, TConsole& console) {
   } catch (const ScriptError& e) {
     throw ScriptError("File: " + options.Patch + "\r" + e.Message());
   }
-  TToolWriteEvents events(options, console.err);
-  TTlkCreator creator(patches, events);
+  TTlkCreator creator(patches, ProgressLines(options, console.err));
   creator.SetStyle(options.MarkTokensAndLf);
+  creator.StrRef.prefix = options.StrRef;
   if (options.Enter) creator.LineBreakMode = *options.Enter;
   creator.ProgressPoints = options.ProgressPoints.value_or(100);
   for (const auto& [search, replacement] : options.Replacements) creator.AddReplacement(search, replacement);

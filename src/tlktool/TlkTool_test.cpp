@@ -228,12 +228,8 @@ TEST_F(TlkToolTest, InfoListsEveryProblemFirstTheReadersError) {
         EXPECT_NE(info.out.find("  " + problem + "\n"), std::string::npos) << info.out;
     }
 
-    struct TNoEvents : TTlkWriteEvents {
-      bool StrRefPrefix() override { return false; }
-      void Progress(int32_t) override {}
-    } events;
     TPatchLoader store;
-    TTlkCreator creator(store, events);
+    TTlkCreator creator(store);
     try {
       creator.OpenSource("bad.tlk");
       ADD_FAILURE() << "the writer took the table";
@@ -250,10 +246,11 @@ TEST_F(TlkToolTest, InfoListsEveryProblemFirstTheReadersError) {
 TEST_F(TlkToolTest, InfoCountsASoundTable) {
   std::vector<TSourceEntry> entries = Entries({"a", "", "<b>", "dd"});
   entries[1].resRef = "";
-  WriteFile("a.tlk", BuildTable(entries, 7));
+  // The format's fields are unsigned: a language id with the top bit set is no negative number.
+  WriteFile("a.tlk", BuildTable(entries, 0xFFFFFFFEu));
   TRun info = Tool({"info", "a.tlk"});
   ASSERT_EQ(info.status, 0) << info.err;
-  for (const char* line : {"language:    7\n", "entries:     4\n", "texts at:    180\n", "file size:   186\n",
+  for (const char* line : {"language:    4294967294\n", "entries:     4\n", "texts at:    180\n", "file size:   186\n",
                            "text bytes:  6\n", "with sound:  3\n", "flags 3:     2\n", "flags 7:     2\n",
                            "problems:    none\n"})
     EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
@@ -265,15 +262,15 @@ TEST_F(TlkToolTest, ShowPrintsFieldsAndEscapedUtf8Texts) {
   TRun plain = Tool({"show", "a.tlk", "1", "0-0"});
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.out,
-            "1 flags=7 sound=\"SND1\" volume=1 pitch=-1 text=\"\xC4\x8D" "as \\\"q\\\"\\r\\nnext\\\\\\t\\x01\"\n"
-            "0 flags=3 sound=\"SND0\" volume=0 pitch=-1 text=\"zero\"\n");
+            "1 flags=7 sound=\"SND1\" volume=1 pitch=4294967295 text=\"\xC4\x8D" "as \\\"q\\\"\\r\\nnext\\\\\\t\\x01\"\n"
+            "0 flags=3 sound=\"SND0\" volume=0 pitch=4294967295 text=\"zero\"\n");
   TRun json = Tool({"show", "--json", "a.tlk", "1-2"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out,
             "[\n"
-            "  {\"number\": 1, \"flags\": 7, \"sound\": \"SND1\", \"volume\": 1, \"pitch\": -1, \"text\": \"\xC4\x8D"
+            "  {\"number\": 1, \"flags\": 7, \"sound\": \"SND1\", \"volume\": 1, \"pitch\": 4294967295, \"text\": \"\xC4\x8D"
             "as \\\"q\\\"\\r\\nnext\\\\\\t\\u0001\"},\n"
-            "  {\"number\": 2, \"flags\": 7, \"sound\": \"SND2\", \"volume\": 2, \"pitch\": -1, \"text\": \"two\"}\n"
+            "  {\"number\": 2, \"flags\": 7, \"sound\": \"SND2\", \"volume\": 2, \"pitch\": 4294967295, \"text\": \"two\"}\n"
             "]\n");
 }
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/StringParams.h"
-#include "tlk/PatchLoader.h"
 #include "ui/Desktop.h"
 
 class TRecordingDesktop : public TDesktop {
@@ -36,9 +34,3 @@ class TRecordingDesktop : public TDesktop {
   std::function<int(TMyAskForm&)> askHandler;
   int repaints = 0;
 };
-
-// Gives each test fresh program-wide stores.
-inline void ResetProgramStores() {
-  GlobalParams() = TStringParams();
-  GlobalPatchLoader() = TPatchLoader();
-}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgramStores.h"
 #include "base/ScriptError.h"
 #include "base/StringList.h"
 #include "commands/ScriptCommands.h"
@@ -23,7 +24,6 @@
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramStores();
     temp = std::make_unique<TTempFolder>();
     dir = temp->Path();
   }
@@ -49,6 +49,8 @@ class ScriptFixture : public ::testing::Test {
     std::ofstream(dir / name, std::ios::binary) << content;
   }
 
+  // Empty stores for each test, in use while it runs.
+  TProgramStores stores;
   std::unique_ptr<TTempFolder> temp;
   std::filesystem::path dir;
   TRecordingDesktop desktop;

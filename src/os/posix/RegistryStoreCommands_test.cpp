@@ -92,7 +92,7 @@ TEST_F(RegistryStoreCommandsTest, AMissKeepsAVariableUnlessItIsMissingOrHoldsThe
   for (const char* path : {"HKEY_CURRENT_USER\\Missing\\Path", "HKEY_CURRENT_USER\\Software\\Game\\Missing",
                            "HKEY_CURRENT_USER\\Software\\Game\\Blank", "HKEY_CURRENT_USER\\Software\\Game\\NoData"}) {
     for (const auto& c : cases) {
-      ResetProgramStores();
+      TProgramStores fresh;  // empty stores from here on
       if (c.before) GlobalParams().SetParam("X", c.before);
       ASSERT_EQ(Line(std::string("REGSET x ") + path), "") << path;
       EXPECT_TRUE(GlobalParams().Exists("X"));
