@@ -192,7 +192,7 @@ int RunConsole(const std::vector<std::string>& args) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--version") {
-      std::printf("setup-console %s\n", kProgramVersion);
+      std::fputs(ProgramVersionText("setup-console").c_str(), stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
