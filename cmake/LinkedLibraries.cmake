@@ -29,8 +29,12 @@ function(setup_linked_libraries target)
   # Only the build the programs ship from links them so (not the sanitizers').
   if(NOT SETUP_SANITIZE AND NOT SETUP_FUZZ)
     list(JOIN ARGN " " expected)
+    set(version_check)
+    if(NOT CMAKE_CROSSCOMPILING)  # (under Wine, the release check runs it)
+      set(version_check --version-of $<TARGET_FILE:${target}>)
+    endif()
     add_test(NAME linked_libraries_${target}
       COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/linked-libraries.sh --expect "${expected}"
-              ${SETUP_LINKED_LIBRARY_TABLE} ${map})
+              ${version_check} ${SETUP_LINKED_LIBRARY_TABLE} ${map})
   endif()
 endfunction()

@@ -2,19 +2,25 @@
 # Names the libraries of other projects that a program carries, from the map
 # its link wrote (GNU ld -Map: every object file loaded and every archive
 # member pulled in), by the table release/linked-libraries.txt.
-#   linked-libraries.sh [--expect "LIBRARY..."] TABLE MAP...
+#   linked-libraries.sh [--expect "LIBRARY..."] [--version-of PROGRAM] TABLE MAP...
 # Prints each library once, in the table's order. Fails, naming the file, when
 # a map holds a file that no line of the table matches; with --expect, also
 # when the libraries found differ from the ones given (the programs name
-# them in --version, so a new or dropped library must change that list too).
+# them in --version, so a new or dropped library must change that list too);
+# with --version-of, when the last line of PROGRAM --version does not name
+# each library found (by the first line of its notice).
 set -euo pipefail
 expect=""
 expecting=0
-if [ "${1:-}" = "--expect" ]; then
-  expect=$2 expecting=1
-  shift 2
-fi
-[ $# -ge 2 ] || { echo "usage: linked-libraries.sh [--expect \"LIBRARY...\"] TABLE MAP..." >&2; exit 2; }
+program=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --expect) expect=$2 expecting=1; shift 2 ;;
+    --version-of) program=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 2 ] || { echo "usage: linked-libraries.sh [--expect \"LIBRARY...\"] [--version-of PROGRAM] TABLE MAP..." >&2; exit 2; }
 table=$1
 shift
 
@@ -82,5 +88,15 @@ if [ $expecting -eq 1 ] && [ $status -eq 0 ]; then
     echo "libraries linked in: $(echo $got); declared in the build: $(echo $want)" >&2
     status=1
   fi
+fi
+if [ -n "$program" ] && [ $status -eq 0 ]; then
+  last=$("$program" --version | tr -d '\r' | tail -n1)
+  for library in "${listed[@]+"${listed[@]}"}"; do
+    name=$(head -n1 "$(dirname "$table")/notices/$library.txt")
+    if ! grep -qF -- "$name" <<<"$last"; then
+      echo "$program --version does not name $name: $last" >&2
+      status=1
+    fi
+  done
 fi
 exit $status

@@ -60,6 +60,24 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# --version-of: the program's last --version line must name each library found.
+printf '#!/bin/sh\necho "tool 1.0"\necho "Built with: %s"\n' "libjpeg-turbo, GCC run-time libraries" >"$work/forgetful"
+printf '#!/bin/sh\necho "tool 1.0"\necho "Built with: %s"\n' "libjpeg-turbo, GCC run-time libraries, GNU C Library start-up files" >"$work/complete"
+chmod +x "$work/forgetful" "$work/complete"
+map "$core$jpeg" "$own$crt" >"$work/p.map"
+if bash "$check" --version-of "$work/complete" "$table" "$work/p.map" >/dev/null 2>&1; then
+  echo "ok: --version names every library"
+else
+  echo "FAIL: a --version naming every library was refused"; failures=$((failures + 1))
+fi
+if err=$(bash "$check" --version-of "$work/forgetful" "$table" "$work/p.map" 2>&1 >/dev/null); then
+  echo "FAIL: a --version without glibc's start-up files passed"; failures=$((failures + 1))
+elif grep -qF 'does not name GNU C Library start-up files' <<<"$err"; then
+  echo "ok: a --version that leaves a library out fails"
+else
+  echo "FAIL: unexpected message: $err"; failures=$((failures + 1))
+fi
+
 # No map at all is an error, not an empty list.
 if bash "$check" "$table" "$work/missing.map" >/dev/null 2>&1; then
   echo "FAIL: a missing map passed"; failures=$((failures + 1))
