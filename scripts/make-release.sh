@@ -60,7 +60,7 @@ command -v ccache >/dev/null || unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPIL
 
 scripts/setup-deps.sh
 echo "== Windows programs ($WIN_ARCH)"
-JOBS=$JOBS scripts/build-win.sh "$WIN_ARCH"
+JOBS=$JOBS SETUP_BUILD_TARGETS="${PROGRAMS[*]}" scripts/build-win.sh "$WIN_ARCH"
 echo "== Linux programs (x86_64)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j"$JOBS" --target "${PROGRAMS[@]}"
