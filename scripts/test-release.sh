@@ -194,8 +194,16 @@ fi
 # Console programs only: the server runs without the display started above.
 DISPLAY= WINEPREFIX=$WINEPREFIX "$WINESERVER" -p -f &
 server_pid=$!
-wine() { (cd "$WORK" && WINE_DISPLAY= timeout 120 "$SOURCE_DIR/scripts/wine-run.sh" "$wine_arch" "$WINEPREFIX" "$@"); }
-if [ "$wine_arch" = i686 ] && ! wine "$wine_dir/setup-console.exe" --version >/dev/null 2>&1; then
+# wine PROGRAM ARGS...: its output (through a file: Wine's services keep
+# a pipe open after the program ends) in OUT, its exit status in STATUS.
+wine() {
+  (cd "$WORK" && WINE_DISPLAY= timeout 120 "$SOURCE_DIR/scripts/wine-run.sh" "$wine_arch" "$WINEPREFIX" "$@") \
+    >"$WORK/wine.out" 2>&1 </dev/null
+  STATUS=$?
+  OUT=$(tr -d '\r' <"$WORK/wine.out")
+  return $STATUS
+}
+if [ "$wine_arch" = i686 ] && ! wine "$wine_dir/setup-console.exe" --version; then
   echo "== this machine runs no 32-bit Windows programs: testing the 64-bit twin"
   WIN_ARCH=x86_64
   if release "$WORK/dist64" "${sign[@]}"; then
@@ -208,13 +216,14 @@ fi
 echo "== Windows program tested: $wine_arch setup-console.exe from ${wine_dir##*/}"
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 new_game
-OUT=$(wine "$wine_dir/setup-console.exe" --click Instalovat --answer "$(winpath "$WORK/game/Hra.exe")" "$(winpath "$WORK/demo")" 2>&1); STATUS=$?
+wine "$wine_dir/setup-console.exe" --click Instalovat --answer "$(winpath "$WORK/game/Hra.exe")" "$(winpath "$WORK/demo")"
 expect_status 0 "install under Wine"
 installed && pass || fail "Wine: the demo's files were not installed" "$OUT"
-OUT=$(wine "$wine_dir/setup-console.exe" --undo "$(winpath "$WORK/game/kroniky-severu.journal")" 2>&1); STATUS=$?
+wine "$wine_dir/setup-console.exe" --undo "$(winpath "$WORK/game/kroniky-severu.journal")"
 expect_status 0 "undo under Wine"
 expect_no_file "$WORK/game/override/kroniky-mapa.txt" "undo under Wine"
-last=$(wine "$wine_dir/setup-console.exe" --version | tr -d '\r' | tail -n1)
+wine "$wine_dir/setup-console.exe" --version
+last=$(tail -n1 <<<"$OUT")
 grep -qF "mingw-w64" <<<"$last" && pass || fail "setup-console.exe --version does not name the mingw-w64 run-time: $last"
 
 echo "== release check took $((SECONDS - started)) s"
