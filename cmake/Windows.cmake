@@ -10,6 +10,8 @@ add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 _POSIX_THREAD_SAFE_FUNCTIONS=20
 # Static programs: no mingw run-time DLL (libstdc++, libgcc, winpthread)
 # travels with them; they import only what Windows ships.
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# No link time in the programs' headers: a rebuild gives the same bytes.
+add_link_options(LINKER:--no-insert-timestamp)
 
 # CTest runs the Windows programs through Wine, in the prefix that
 # scripts/test-win.sh creates and keeps a wineserver running in.

@@ -74,5 +74,7 @@ for arch in "${ARCHES[@]}"; do
     -DCMAKE_TOOLCHAIN_FILE="$SOURCE_DIR/cmake/toolchain-mingw-$arch.cmake" \
     -DSETUP_WIN_DEPS="$BUILD_WIN/deps/$arch" -DSETUP_WINEPREFIX="$BUILD_WIN/wineprefix" \
     -DSETUP_WITH_FLTK=OFF >/dev/null
-  cmake --build "$BUILD_WIN/$arch" -j"$JOBS"
+  # SETUP_BUILD_TARGETS: only these targets (the release needs only the programs).
+  # shellcheck disable=SC2086
+  cmake --build "$BUILD_WIN/$arch" -j"$JOBS" ${SETUP_BUILD_TARGETS:+--target $SETUP_BUILD_TARGETS}
 done

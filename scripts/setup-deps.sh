@@ -39,7 +39,7 @@ if [ "${1:-}" = "--win" ]; then
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-    wine64 nasm dpkg-dev zip
+    wine64 nasm dpkg-dev zip unzip osslsigncode openssl
   )
   # libjpeg-turbo is cross-built from Debian's source package, which needs
   # source lines beside the binary ones.

@@ -3,7 +3,8 @@
 # installer and its screen tests, a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short fuzzing run, and the Windows programs
 # cross-built and tested under Wine (scripts/test-win.sh; SETUP_SKIP_WINDOWS=1
-# leaves them out).
+# leaves them out), then the release archives made and their unpacked
+# programs run (scripts/test-release.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +39,12 @@ fi
 if [ "${SETUP_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build and tests under Wine"
   scripts/test-win.sh || status=1
+  # The release archives, made from the builds above, unpacked and run
+  # (SETUP_SKIP_RELEASE=1 leaves this out).
+  if [ "${SETUP_SKIP_RELEASE:-0}" != 1 ]; then
+    echo "== release archives: identical rebuilds, signing, contents, the unpacked programs run"
+    scripts/test-release.sh || status=1
+  fi
 fi
 
 exit $status

@@ -89,7 +89,7 @@ const char kUsage[] =
     "                    section, severity (error or warning) and text. --click\n"
     "                    names sections to check for too. Exit status 0 when no\n"
     "                    error was found (warnings alone), 1 with errors.\n"
-    "  --version         the program's version\n"
+    "  --version         the program's version and the libraries built into it\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 when no error was shown, 1 when at least one was, 2 for a\n"
@@ -182,7 +182,7 @@ int RunConsole(const std::vector<std::string>& args) {
     return 0;
   }
   if (options.version) {
-    std::printf("setup-console %s\n", kProgramVersion);
+    std::fputs(ProgramVersionText("setup-console").c_str(), stdout);
     return 0;
   }
   if (!options.error.empty()) return CommandLineError(options.error);

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("setup %s\n", kProgramVersion);
+    std::fputs(ProgramVersionText("setup").c_str(), stdout);
     return 0;
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramVersion.h"
 #include "tlktool/CommandLine.h"
 
 #ifdef _WIN32
@@ -20,6 +21,10 @@ namespace {
 // args: the command line in UTF-8, without the program's name.
 int RunTlkTool(const std::vector<std::string>& args) {
   std::ios::sync_with_stdio(false);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << ProgramVersionText("tlktool") << std::flush;
+    return 0;
+  }
   tlktool::TConsole console{std::cout, std::cerr};
   int status = tlktool::RunCommandLine(args, console);
   std::cout.flush();

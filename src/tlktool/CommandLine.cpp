@@ -25,7 +25,8 @@ const char kUsage[] =
     "  diff OLD NEW                    a patch that turns OLD's texts into NEW's\n"
     "  patch PATCH SOURCE TARGET       writes a table as PATCH2TLK does\n"
     "\n"
-    "tlktool COMMAND --help describes a command. Exit status: 0 done, 1 failed,\n"
+    "tlktool COMMAND --help describes a command; tlktool --version says the\n"
+    "version and the libraries built in. Exit status: 0 done, 1 failed,\n"
     "2 a bad command line.\n";
 
 const char kInfoHelp[] =
