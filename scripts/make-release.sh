@@ -37,7 +37,7 @@ echo "== Windows programs (i686)"
 scripts/build-win.sh i686
 BUILD_WIN=${BUILD_WIN:-$SOURCE_DIR/build-win}
 echo "== Linux programs (x86_64)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETUP_TEST_HOOKS=OFF >/dev/null
 cmake --build build-release -j"$JOBS" --target setup setup-console
 
 dist=$SOURCE_DIR/dist

@@ -79,6 +79,9 @@ const char kUsage[] =
     "                    made again since (by another add-on or the player) is\n"
     "                    left as it is and reported\n"
     "  --force           with --undo: undo such changes too\n"
+    "  --trust           with --undo: undo a journal that others than you (and the\n"
+    "                    administrators) could have changed; without it such a\n"
+    "                    journal is refused, naming who could change it\n"
     "  --trace           before each script line runs, show its section, number,\n"
     "                    text and (where it holds ${...}) its expanded text; show\n"
     "                    a warning for each failure a command ignores (RM of a\n"
@@ -142,14 +145,27 @@ void PrintState(TMainForm& form, TConsoleOutput& out) {
 }
 
 // --undo: undoes a journal and reports what was left, one event each.
-int UndoFromCommandLine(TSystemServices& services, const std::string& journal, bool force, TConsoleOutput& out) {
+int UndoFromCommandLine(TSystemServices& services, const std::string& journal, const TUndoOptions& options,
+                        TConsoleOutput& out) {
   const std::string caption = "Undo";
   try {
-    TUndoReport report = UndoJournal(services, fsys::FullNativeName(journal), force);
+    std::string native = fsys::FullNativeName(journal);
+    TUndoReport report = UndoJournal(services, native, options);
+    if (report.nothingToUndo) {
+      out.Event("undo", caption, NothingToUndoMessage(native),
+                {{"undone", TConsoleOutput::Raw("0")}, {"left", TConsoleOutput::Raw("0")},
+                 {"journalRemoved", TConsoleOutput::Raw("false")}, {"nothingToUndo", TConsoleOutput::Raw("true")}});
+      return 0;
+    }
+    for (const std::string& note : report.notes) out.Event("note", caption, note);
     for (const TUndoLeft& left : report.left)
       out.Event("left", caption, left.reason, {{"place", left.place}});
     std::string summary = text::Format("%d changes undone", report.undone);
-    if (!report.left.empty()) summary += "; " + UndoLeftMessage(report);
+    if (!report.left.empty()) {
+      TUndoReport leftOnly;
+      leftOnly.left = report.left;
+      summary += "; " + UndoLeftMessage(leftOnly);
+    }
     out.Event("undo", caption, summary,
               {{"undone", TConsoleOutput::Raw(text::IntToStr(report.undone))},
                {"left", TConsoleOutput::Raw(text::IntToStr(static_cast<int>(report.left.size())))},
@@ -184,7 +200,7 @@ int RunConsole(const std::vector<std::string>& args) {
   std::vector<std::string> clicks;
   std::vector<std::string> positional;
   const char* undoJournal = nullptr;
-  bool force = false;
+  TUndoOptions undoOptions;
   for (int i = 1; i < argc; ++i) {
     std::string arg = args[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? args[++i].c_str() : nullptr; };
@@ -200,7 +216,9 @@ int RunConsole(const std::vector<std::string>& args) {
       undoJournal = value();
       if (!undoJournal) return CommandLineError("--undo needs a journal");
     } else if (arg == "--force") {
-      force = true;
+      undoOptions.force = true;
+    } else if (arg == "--trust") {
+      undoOptions.trustOthers = true;
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--check") {
@@ -222,13 +240,14 @@ int RunConsole(const std::vector<std::string>& args) {
     }
   }
 
-  if (force && !undoJournal) return CommandLineError("--force goes with --undo");
+  if (undoOptions.force && !undoJournal) return CommandLineError("--force goes with --undo");
+  if (undoOptions.trustOthers && !undoJournal) return CommandLineError("--trust goes with --undo");
   if (check) return CheckAddonIn(positional, clicks, json);
 
   CreateProgramStores();
   TRealSystemServices services;
   TConsoleOutput output(stdout, json);
-  if (undoJournal) return UndoFromCommandLine(services, undoJournal, force, output);
+  if (undoJournal) return UndoFromCommandLine(services, undoJournal, undoOptions, output);
   TConsoleDesktop desktop(output, std::move(answers));
   TConsoleTrace tracer(output);
   if (trace) desktop.SetTrace(&tracer);
