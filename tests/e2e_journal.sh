@@ -56,7 +56,7 @@ run_console "$ADDON"
 expect_status 0 "journalled install"
 RECORDS=$(wc -l < "$WORK/journal.log")
 if [ "$RECORDS" -ge 20 ]; then pass; else fail "journal has a record per change (got $RECORDS)"; fi
-if grep -q ' run time="' "$WORK/journal.log" && grep -qF " write path=\"$(native game/dialog.tlk)\" backup=" "$WORK/journal.log" &&
+if grep -q ' run time="' "$WORK/journal.log" && grep -F " write path=\"$(native game/dialog.tlk)\" in=\"" "$WORK/journal.log" | grep -q ' backup="' &&
   grep -qF " regdelete root=\"HKEY_CURRENT_USER\" key=\"$REG_SOFTWARE\\\\Game\\\\Old\" index=" "$WORK/journal.log"; then
   pass
 else
