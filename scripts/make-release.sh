@@ -62,7 +62,7 @@ scripts/setup-deps.sh
 echo "== Windows programs ($WIN_ARCH)"
 JOBS=$JOBS SETUP_BUILD_TARGETS="${PROGRAMS[*]}" scripts/build-win.sh "$WIN_ARCH"
 echo "== Linux programs (x86_64)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETUP_TEST_HOOKS=OFF >/dev/null
 cmake --build build-release -j"$JOBS" --target "${PROGRAMS[@]}"
 
 stage=$(mktemp -d)

@@ -56,7 +56,7 @@ run_console "$ADDON"
 expect_status 0 "journalled install"
 RECORDS=$(wc -l < "$WORK/journal.log")
 if [ "$RECORDS" -ge 20 ]; then pass; else fail "journal has a record per change (got $RECORDS)"; fi
-if grep -q ' run time="' "$WORK/journal.log" && grep -qF " write path=\"$(native game/dialog.tlk)\" backup=" "$WORK/journal.log" &&
+if grep -q ' run time="' "$WORK/journal.log" && grep -F " write path=\"$(native game/dialog.tlk)\" in=\"" "$WORK/journal.log" | grep -q ' backup="' &&
   grep -qF " regdelete root=\"HKEY_CURRENT_USER\" key=\"$REG_SOFTWARE\\\\Game\\\\Old\" index=" "$WORK/journal.log"; then
   pass
 else
@@ -149,25 +149,51 @@ run_console --undo "$WORK/journal.log"
 expect_status 0 "first add-on's rest undone"
 expect_as_before "both add-ons undone in turn"
 
+# A last line cut short (a full disk, a power cut) is dropped and said so;
+# everything else is undone.
+reset_game
+run_console "$ADDON"
+printf '%s' "$((RECORDS + 1)) write path=\"$(native game)" >> "$WORK/journal.log"
+run_console --undo "$WORK/journal.log"
+expect_status 0 "journal with a torn last line undone"
+expect_contains "last line was cut short" "torn line reported"
+expect_as_before "torn last line"
+expect_no_file "$WORK/journal.log" "torn journal removed"
+
 # A damaged journal is refused before anything is undone.
 reset_game
 run_console "$ADDON"
 INSTALLED=$(snapshot "$WORK/game")
-head -c -4 "$WORK/journal.log" > "$WORK/cut.log" && cp "$WORK/cut.log" "$WORK/journal.log"
-run_console --undo "$WORK/journal.log"
-expect_status 1 "cut journal refused"
-expect_contains "is damaged (line $RECORDS: the line is cut short); nothing was undone" "cut journal named"
 sed -i '3s/override/OVERRIDE/' "$WORK/journal.log"
 run_console --undo "$WORK/journal.log"
+expect_status 1 "edited journal refused"
 expect_contains "is damaged (line 3: the line was changed, or a line before it was removed); nothing was undone" "edited journal named"
+head -c -4 "$WORK/journal.log" > "$WORK/cut.log" && cp "$WORK/cut.log" "$WORK/journal.log"
+run_console --undo "$WORK/journal.log"
+expect_contains "is damaged (line 3: the line was changed" "an edited journal with a torn end is still refused"
 expect_eq "$(snapshot "$WORK/game")" "$INSTALLED" "nothing undone from a damaged journal"
+
+# A journal others could change is refused, naming who, until trusted.
+if ! on_windows; then
+  reset_game
+  run_console "$ADDON"
+  chmod o+w "$WORK/journal.log"
+  run_console --undo "$WORK/journal.log"
+  expect_status 1 "journal writable by all refused"
+  expect_contains "could have been changed by everyone ($WORK/journal.log is writable by all)" "who could change it"
+  run_console --undo "$WORK/journal.log" --trust
+  expect_status 0 "trusted journal undone"
+  expect_as_before "trusted journal"
+fi
 
 # Command line.
 run_console --force "$ADDON"
 expect_status 2 "--force alone"
+run_console --trust "$ADDON"
+expect_status 2 "--trust alone"
 run_console --undo "$WORK/none.log"
-expect_status 1 "missing journal"
-expect_contains "does not exist" "missing journal named"
+expect_status 0 "missing journal: nothing to undo"
+expect_contains "There is nothing to undo: the journal" "missing journal named"
 
 on_windows && wine_tool reg delete "HKEY_CURRENT_USER\\$REG_SOFTWARE" /f > /dev/null 2>&1
 

@@ -79,6 +79,9 @@ const char kUsage[] =
     "                    made again since (by another add-on or the player) is\n"
     "                    left as it is and reported\n"
     "  --force           with --undo: undo such changes too\n"
+    "  --trust           with --undo: undo a journal that others than you (and the\n"
+    "                    administrators) could have changed; without it such a\n"
+    "                    journal is refused, naming who could change it\n"
     "  --trace           before each script line runs, show its section, number,\n"
     "                    text and (where it holds ${...}) its expanded text; show\n"
     "                    a warning for each failure a command ignores (RM of a\n"
@@ -142,14 +145,27 @@ void PrintState(TMainForm& form, TConsoleOutput& out) {
 }
 
 // --undo: undoes a journal and reports what was left, one event each.
-int UndoFromCommandLine(TSystemServices& services, const std::string& journal, bool force, TConsoleOutput& out) {
+int UndoFromCommandLine(TSystemServices& services, const std::string& journal, const TUndoOptions& options,
+                        TConsoleOutput& out) {
   const std::string caption = "Undo";
   try {
-    TUndoReport report = UndoJournal(services, fsys::FullNativeName(journal), force);
+    std::string native = fsys::FullNativeName(journal);
+    TUndoReport report = UndoJournal(services, native, options);
+    if (report.nothingToUndo) {
+      out.Event("undo", caption, NothingToUndoMessage(native),
+                {{"undone", TConsoleOutput::Raw("0")}, {"left", TConsoleOutput::Raw("0")},
+                 {"journalRemoved", TConsoleOutput::Raw("false")}, {"nothingToUndo", TConsoleOutput::Raw("true")}});
+      return 0;
+    }
+    for (const std::string& note : report.notes) out.Event("note", caption, note);
     for (const TUndoLeft& left : report.left)
       out.Event("left", caption, left.reason, {{"place", left.place}});
     std::string summary = text::Format("%d changes undone", report.undone);
-    if (!report.left.empty()) summary += "; " + UndoLeftMessage(report);
+    if (!report.left.empty()) {
+      TUndoReport leftOnly;
+      leftOnly.left = report.left;
+      summary += "; " + UndoLeftMessage(leftOnly);
+    }
     out.Event("undo", caption, summary,
               {{"undone", TConsoleOutput::Raw(text::IntToStr(report.undone))},
                {"left", TConsoleOutput::Raw(text::IntToStr(static_cast<int>(report.left.size())))},
@@ -195,7 +211,7 @@ int RunConsole(const std::vector<std::string>& args) {
   TProgramStores stores;
   TRealSystemServices services;
   TConsoleOutput output(stdout, json);
-  if (options.undoJournal) return UndoFromCommandLine(services, *options.undoJournal, options.force, output);
+  if (options.undoJournal) return UndoFromCommandLine(services, *options.undoJournal, options.undo, output);
   TConsoleDesktop desktop(output, std::move(options.answers));
   TConsoleTrace tracer(output);
   if (trace) desktop.SetTrace(&tracer);

@@ -32,15 +32,28 @@ void TScriptCommands::SwitchJournal(const std::string& cp1250Name) {
 void TScriptCommands::CmdUndo(const std::string& Rest) {
   std::string rest = Rest;
   std::string name = Expand(NextWord(rest));
-  std::string option = text::UpperAscii(text::Trim(Expand(rest)));
-  if (!option.empty() && option != "FORCE") throw ScriptError("Undo: expected FORCE or nothing after the journal's name");
+  TUndoOptions options;
+  // FORCE and TRUST, in any order and letter case.
+  std::string words = Expand(rest);
+  for (std::string word = NextWord(words); !word.empty(); word = NextWord(words)) {
+    std::string upper = text::UpperAscii(word);
+    if (upper == "FORCE")
+      options.force = true;
+    else if (upper == "TRUST")
+      options.trustOthers = true;
+    else
+      throw ScriptError("Undo: expected FORCE, TRUST or nothing after the journal's name");
+  }
   std::string native = fsys::FullNativePath(name);
   // The journal being recorded may be the one undone: it is closed first and
   // starts afresh with the next change, which is where a rollback would begin.
   if (journal_) journal_->Close();
-  TUndoReport report = UndoJournal(Services(), native, option == "FORCE");
+  TUndoReport report = UndoJournal(Services(), native, options);
   if (journal_ && journal_->Path() == native) journal_->StartSection();
-  if (!report.left.empty()) Form().ShowMessage(UndoLeftMessage(report));
+  if (report.nothingToUndo)
+    Form().ShowMessage(NothingToUndoMessage(native));
+  else if (!report.left.empty() || !report.notes.empty())
+    Form().ShowMessage(UndoLeftMessage(report));
 }
 
 void TScriptCommands::RunOutermostSection(const std::function<void()>& run) {
@@ -53,10 +66,13 @@ void TScriptCommands::RunOutermostSection(const std::function<void()>& run) {
     journal_->Close();
     std::string note;
     try {
-      TUndoReport report = UndoJournal(Services(), journal_->Path(), false, from);
+      TUndoOptions options;
+      options.from = from;
+      TUndoReport report = UndoJournal(Services(), journal_->Path(), options);
       note = report.left.empty() ? "The changes made by this section were undone."
                                  : "The changes made by this section were undone, except these:";
       for (const TUndoLeft& left : report.left) note += "\r\n" + left.place + " (" + left.reason + ")";
+      for (const std::string& line : report.notes) note += "\r\n" + line;
     } catch (const ScriptError& undoError) {
       note = "The changes made by this section could not be undone: " + undoError.Message();
     }

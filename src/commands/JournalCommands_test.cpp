@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/RegistryUndoCases.h"
 #include "support/ScriptFixture.h"
 
 namespace {
@@ -28,12 +29,10 @@ class JournalCommandsTest : public ScriptFixture {
         "UNDO install.log\n"
         "[Force]\n"
         "UNDO install.log FORCE\n");
-    keysBefore = fakes.registry.keys;
-    valuesBefore = fakes.registry.values;
+    before = fakes.registry.Text();
   }
 
-  std::set<TMemoryRegistryData::TKey> keysBefore;
-  std::map<std::pair<TMemoryRegistryData::TKey, std::string>, std::string> valuesBefore;
+  std::string before;
 };
 
 TEST_F(JournalCommandsTest, UndoPutsBackValuesAndKeysAndRemovesTheKeysTheWritesMade) {
@@ -43,8 +42,7 @@ TEST_F(JournalCommandsTest, UndoPutsBackValuesAndKeysAndRemovesTheKeysTheWritesM
   EXPECT_FALSE(fakes.registry.HasKey(kUser, "Software\\Game\\Mods"));
 
   ASSERT_EQ(Run("Uninstall"), "");
-  EXPECT_EQ(fakes.registry.keys, keysBefore);
-  EXPECT_EQ(fakes.registry.values, valuesBefore);
+  EXPECT_EQ(fakes.registry.Text(), before);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "install.log"));
 }
@@ -64,8 +62,7 @@ TEST_F(JournalCommandsTest, AValueChangedAgainIsLeftAndReportedUntilForced) {
   EXPECT_TRUE(std::filesystem::exists(dir / "install.log"));
 
   ASSERT_EQ(Run("Force"), "");
-  EXPECT_EQ(fakes.registry.keys, keysBefore);
-  EXPECT_EQ(fakes.registry.values, valuesBefore);
+  EXPECT_EQ(fakes.registry.Text(), before);
   EXPECT_FALSE(std::filesystem::exists(dir / "install.log"));
 }
 
@@ -87,7 +84,7 @@ class TServicesWithoutNotes : public TFakeSystemServices {
 
 TEST_F(JournalCommandsTest, AWriteThatCannotBeRecordedIsNotMade) {
   TServicesWithoutNotes withoutNotes;
-  withoutNotes.registry = fakes.registry;
+  withoutNotes.registry.store = TRegistryStore::Parse(fakes.registry.Text());
   services = &withoutNotes;
   Load(
       "[Install]\n"
@@ -99,3 +96,10 @@ TEST_F(JournalCommandsTest, AWriteThatCannotBeRecordedIsNotMade) {
 }
 
 }  // namespace
+
+// The shared table of registry undo cases on the in-memory registry, which
+// is the store under the program's own notes and undo rule.
+TEST(RegistryUndoCasesTest, OnTheInMemoryRegistry) {
+  TFakeSystemServices fakes;
+  registry_cases::RunAll([&] { return fakes.OpenRegistry(); }, "Software\\Cases");
+}

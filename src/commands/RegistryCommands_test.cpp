@@ -25,7 +25,7 @@ TEST_F(RegistryCommandsTest, RegWriteAndRegSetCutThePathIntoRootKeyAndValueName)
     registry = {};
     EXPECT_EQ(Line(std::string("REGWRITE written ") + c.path), "") << c.path;
     EXPECT_EQ(registry.Get(c.root, c.key, c.value), "written") << c.path;
-    EXPECT_EQ(registry.values.size(), 1u) << c.path;
+    EXPECT_EQ(registry.ValueCount(), 1u) << c.path;
     GlobalParams().SetParam("X", "before");
     EXPECT_EQ(Line(std::string("REGSET X ") + c.path), "") << c.path;
     EXPECT_EQ(Var("X"), "written") << c.path;
@@ -40,7 +40,7 @@ TEST_F(RegistryCommandsTest, OnlyTheSixRootNamesAsWrittenAreKnown) {
     EXPECT_EQ(Line("REGSET X " + path), error) << root;
     EXPECT_EQ(Line("REGDELETEKEY " + path), error) << root;
   }
-  EXPECT_TRUE(registry.values.empty());
+  EXPECT_EQ(registry.ValueCount(), 0u);
 }
 
 TEST_F(RegistryCommandsTest, RegSetStoresAValueOrAppliesTheEmptyRuleOnAMiss) {
@@ -64,8 +64,7 @@ TEST_F(RegistryCommandsTest, RegSetStoresAValueOrAppliesTheEmptyRuleOnAMiss) {
 }
 
 TEST_F(RegistryCommandsTest, RegSetPassesOnTheRegistrysRefusalAndLeavesTheWindowAlone) {
-  registry.AddKey(TRegistryRoot::CurrentUser, "Game");
-  registry.nonStrings.insert({TMemoryRegistryData::KeyOf(TRegistryRoot::CurrentUser, "Game"), "NUM"});
+  registry.SetNumber(TRegistryRoot::CurrentUser, "Game", "NUM");
   GlobalParams().SetParam("X", "kept");
   EXPECT_EQ(Line("REGSET X HKEY_CURRENT_USER\\Game\\Num"), "Chyba na radku 2 - Invalid data type for 'Num'");
   EXPECT_EQ(Var("X"), "kept");
@@ -84,7 +83,7 @@ TEST_F(RegistryCommandsTest, RegWriteTakesAVariablesWholeValueAndSkipsAKeyThatCa
             "Chyba na radku 2 - " + kUnknownRoot + "words HKEY_CURRENT_USER");
   registry = {};
   EXPECT_EQ(Line("REGWRITE v HKEY_CURRENT_USER\\a\\\\b\\c"), "");
-  EXPECT_TRUE(registry.values.empty());
+  EXPECT_EQ(registry.ValueCount(), 0u);
 }
 
 TEST_F(RegistryCommandsTest, RegDeleteKeyDeletesBelowTheRootOnly) {

@@ -28,6 +28,7 @@ bool MatchesStamp(const TJournalRecord& record, const std::string& native) {
          std::to_string(now.modifiedNs) == record.Get("mtime") && IdOf(now) == record.Get("id");
 }
 
+#ifdef SETUP_TEST_HOOKS
 TKillHook::TKillHook() {
   if (const char* hook = std::getenv(kKillHook); hook && *hook) after_ = std::atoll(hook);
 }
@@ -36,6 +37,10 @@ void TKillHook::Written(int64_t records) {
   if (after_ > written_ && after_ <= written_ + records) fsys::KillProcessNow();
   written_ += records;
 }
+#else
+TKillHook::TKillHook() { (void)kKillHook; }
+void TKillHook::Written(int64_t) {}
+#endif
 
 TInstallJournal::TInstallJournal(std::string nativePath) : path_(std::move(nativePath)) {}
 
@@ -51,7 +56,11 @@ void TInstallJournal::ReadState() {
   std::string text;
   if (fsys::StampOf(path_).exists && !fsys::ReadNativeFile(path_, INT64_MAX, text)) Fail("cannot be read");
   try {
-    std::vector<TJournalRecord> records = journal::ParseJournal(text, lastCheck_);
+    // A last line cut short by a full disk or a power cut is cut away before
+    // the next record: its change had not started.
+    size_t whole = 0;
+    std::vector<TJournalRecord> records = journal::ParseJournal(text, lastCheck_, &whole);
+    wholeLength_ = whole < text.size() ? static_cast<int64_t>(whole) : -1;
     nextNumber_ = records.empty() ? 1 : records.back().number + 1;
   } catch (const ScriptError& e) {
     Fail("is damaged (" + e.Message() + ") and was left unchanged");
@@ -65,6 +74,13 @@ void TInstallJournal::EnsureOpen() {
   ReadState();
   file_ = fsys::TAppendFile::Open(path_);
   if (!file_) Fail("cannot be written");
+  if (wholeLength_ >= 0) {
+    if (!file_->CutTo(wholeLength_)) {
+      file_.reset();
+      Fail("cannot be written");
+    }
+    wholeLength_ = -1;
+  }
   Write(TJournalRecord{0, "run", {}}.With("time", fsys::UtcTimeText()).With("folder", fsys::FullNativeName(".")),
         false);
 }
@@ -98,28 +114,47 @@ int64_t TInstallJournal::Write(TJournalRecord record, bool sync, bool deferred) 
   return record.number;
 }
 
-std::string TInstallJournal::KeepBackup(const std::string& native, int64_t number) {
+std::string TInstallJournal::KeepBackup(const std::string& native, int64_t number, std::string& folderId) {
   std::string folder = BackupFolder();
-  if (!fsys::StampOf(folder).isFolder && !fsys::MakeFolderNative(folder)) Fail("cannot keep backups in " + codepage::Utf8ToCp1250(folder));
-  std::string kept = folder + "/" + std::to_string(number);
+  fsys::TFileStamp stamp = fsys::StampOf(folder);
+  // The backup folder is the installer's own: a link there was put by someone else.
+  if (stamp.isLink || (stamp.exists && !stamp.isFolder))
+    Fail("cannot keep backups in " + codepage::Utf8ToCp1250(folder) + ": it is not a folder the installer made");
+  if (!stamp.exists && !fsys::MakeFolderNative(folder))
+    Fail("cannot keep backups in " + codepage::Utf8ToCp1250(folder));
+  std::unique_ptr<fsys::TUndoFolder> held = fsys::TUndoFolder::Open(folder, true);
+  if (!held) Fail("cannot keep backups in " + codepage::Utf8ToCp1250(folder));
+  folderId = IdOf(held->Stamp());
+  std::string kept = held->NativeOf(std::to_string(number));
   // A backup left by a run that died before its record is stale.
-  fsys::DeleteFileNative(kept);
+  held->RemoveFile(std::to_string(number));
   if (fsys::KeepContentAs(native, kept) == fsys::TKeepResult::kFailed)
     Fail("cannot keep a backup of " + codepage::Utf8ToCp1250(native));
   return kept;
+}
+
+std::string TInstallJournal::FolderIdOf(const std::string& native) {
+  std::string folder, name;
+  fsys::SplitNativeName(native, folder, name);
+  if (lastFolder_.first != folder) lastFolder_ = {folder, IdOf(fsys::ReachedStampOf(folder))};
+  return lastFolder_.second;
 }
 
 void TInstallJournal::BeforeMakeFolder(std::string_view cp1250Path) {
   std::string native = fsys::FullNativePath(cp1250Path);
   // A name that exists makes MKDIR fail: nothing to record.
   if (fsys::StampOf(native).exists) return;
-  Write(TJournalRecord{0, "mkdir", {}}.With("path", native), false);
+  std::string in = FolderIdOf(native);
+  lastFolder_ = {};
+  Write(TJournalRecord{0, "mkdir", {}}.With("path", native).With("in", in), false);
 }
 
 void TInstallJournal::BeforeRemoveFolder(std::string_view cp1250Path) {
   std::string native = fsys::FullNativePath(cp1250Path);
   if (!fsys::StampOf(native).isFolder || !fsys::FolderIsEmpty(native)) return;
-  Write(TJournalRecord{0, "rmdir", {}}.With("path", native), false);
+  std::string in = FolderIdOf(native);
+  lastFolder_ = {};
+  Write(TJournalRecord{0, "rmdir", {}}.With("path", native).With("in", in), false);
 }
 
 int64_t TInstallJournal::BeforeWriteFile(const fsys::TResolvedPath& path) {
@@ -132,13 +167,14 @@ int64_t TInstallJournal::BeforeWriteFile(const fsys::TResolvedPath& path) {
     stamp = fsys::StampOf(native);
   }
   TJournalRecord record{0, "write", {}};
-  record.With("path", native);
+  record.With("path", native).With("in", FolderIdOf(native));
   bool replacing = stamp.exists && !stamp.isFolder;
   if (replacing) {
     // The backup is named by the number its record gets.
     EnsureOpen();
-    std::string kept = KeepBackup(native, nextNumber_);
-    record.With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
+    std::string keptIn;
+    std::string kept = KeepBackup(native, nextNumber_, keptIn);
+    record.With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept))).With("keptin", keptIn);
   }
   int64_t number = Write(std::move(record), replacing);
   pendingWrite_ = {number, native};
@@ -163,8 +199,13 @@ void TInstallJournal::BeforeRemoveFile(std::string_view cp1250Path) {
   if (!stamp.exists || stamp.isFolder) return;
   EnsureOpen();
   TJournalRecord record{0, "remove", {}};
-  std::string kept = KeepBackup(native, nextNumber_);
-  record.With("path", native).With("backup", std::to_string(nextNumber_)).With("keptid", IdOf(fsys::StampOf(kept)));
+  std::string keptIn;
+  std::string kept = KeepBackup(native, nextNumber_, keptIn);
+  record.With("path", native)
+      .With("in", FolderIdOf(native))
+      .With("backup", std::to_string(nextNumber_))
+      .With("keptid", IdOf(fsys::StampOf(kept)))
+      .With("keptin", keptIn);
   Write(std::move(record), true);
 }
 
@@ -172,13 +213,20 @@ void TInstallJournal::BeforeMove(std::string_view cp1250Old, std::string_view cp
   std::string from = fsys::FullNativePath(cp1250Old);
   std::string to = fsys::FullNativePath(cp1250New);
   if (!fsys::StampOf(from).exists || fsys::StampOf(to).exists) return;
-  Write(TJournalRecord{0, "move", {}}.With("from", from).With("to", to), false);
+  std::string fromIn = FolderIdOf(from);
+  std::string toIn = FolderIdOf(to);
+  lastFolder_ = {};
+  Write(TJournalRecord{0, "move", {}}.With("from", from).With("fromin", fromIn).With("to", to).With("toin", toIn),
+        false);
 }
 
 int64_t TInstallJournal::BeforeSetDate(std::string_view cp1250Path) {
   std::string native = fsys::FullNativePath(cp1250Path);
   fsys::TFileStamp stamp = fsys::StampOf(native);
-  return Write(TJournalRecord{0, "date", {}}.With("path", native).With("old", std::to_string(stamp.modifiedNs)),
+  return Write(TJournalRecord{0, "date", {}}
+                   .With("path", native)
+                   .With("in", FolderIdOf(native))
+                   .With("old", std::to_string(stamp.modifiedNs)),
                false);
 }
 

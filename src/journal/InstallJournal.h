@@ -20,9 +20,10 @@
 #include "os/JournalFiles.h"
 #include "os/Registry.h"
 
-// Test hook: with SETUP_JOURNAL_KILL_AFTER=N in the environment, the process
-// kills itself right after writing its N-th journal record (recording and
-// undo count alike), as a crash at that moment would stop it.
+// Test hook, compiled into test builds only (SETUP_TEST_HOOKS): with
+// SETUP_JOURNAL_KILL_AFTER=N in the environment, the process kills itself
+// right after writing its N-th journal record (recording and undo count
+// alike), as a crash at that moment would stop it. Elsewhere it does nothing.
 class TKillHook {
  public:
   TKillHook();
@@ -79,13 +80,17 @@ class TInstallJournal {
   void ReadState();
   void EnsureOpen();
   [[noreturn]] void Fail(const std::string& what) const;
-  std::string KeepBackup(const std::string& native, int64_t number);
+  std::string KeepBackup(const std::string& native, int64_t number, std::string& folderId);
+  // The identity of the folder the named entry is in, as the system reaches it.
+  std::string FolderIdOf(const std::string& native);
 
   std::string path_;
   std::unique_ptr<fsys::TAppendFile> file_;
   int64_t nextNumber_ = 1;
   std::string lastCheck_;
   bool read_ = false;
+  int64_t wholeLength_ = -1;  // where a torn last line starts, to cut it away; -1 when whole
+  std::pair<std::string, std::string> lastFolder_;  // the last folder looked up and its identity
   TKillHook killHook_;
   int64_t sectionStart_ = 0;
   std::string pending_;  // deferred lines

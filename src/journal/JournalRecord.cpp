@@ -1,5 +1,6 @@
 #include "journal/JournalRecord.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/ScriptError.h"
@@ -237,7 +238,7 @@ TJournalRecord ParseBody(std::string_view body) {
 
 }  // namespace
 
-std::vector<TJournalRecord> ParseJournal(std::string_view text, std::string& lastCheck) {
+std::vector<TJournalRecord> ParseJournal(std::string_view text, std::string& lastCheck, size_t* wholeLength) {
   std::vector<TJournalRecord> records;
   std::string check = kFirstCheck;
   int lineNumber = 0;
@@ -246,7 +247,10 @@ std::vector<TJournalRecord> ParseJournal(std::string_view text, std::string& las
     ++lineNumber;
     auto fail = [&](const std::string& what) { throw ScriptError(text::Format("line %d: ", lineNumber) + what); };
     size_t end = text.find('\n', start);
-    if (end == std::string::npos) fail("the line is cut short");
+    if (end == std::string::npos) {
+      if (!wholeLength) fail("the line is cut short");
+      break;
+    }
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     size_t mark = line.rfind(" ~");
@@ -264,6 +268,7 @@ std::vector<TJournalRecord> ParseJournal(std::string_view text, std::string& las
       fail("record numbers out of order");
   }
   lastCheck = check;
+  if (wholeLength) *wholeLength = std::min(start, text.size());
   return records;
 }
 

@@ -47,7 +47,12 @@ void AppendLine(std::string& out, const TJournalRecord& record, const std::strin
 
 // Reads a whole journal. Raises a ScriptError "line N: what is wrong" for
 // anything that is not exactly a chain of whole lines as FormatLine writes them.
-std::vector<TJournalRecord> ParseJournal(std::string_view text, std::string& lastCheck);
+// With wholeLength, a last line without its line end (an append cut short by
+// a full disk or a power cut) is not an error: reading stops before it and
+// wholeLength receives the length of the whole lines (the text's length when
+// the last line is whole).
+std::vector<TJournalRecord> ParseJournal(std::string_view text, std::string& lastCheck,
+                                         size_t* wholeLength = nullptr);
 
 // Field texts that are Windows-1250 (the others are native names and numbers).
 bool IsCp1250Field(std::string_view name);

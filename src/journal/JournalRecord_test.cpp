@@ -101,6 +101,48 @@ TEST(JournalRecordTest, AJournalCutAtALineEndIsWholeButOneCutMidLineOrEditedIsRe
   for (const auto& d : damaged) EXPECT_EQ(ParseError(d.text), d.error) << d.text;
 }
 
+// Read to the last whole line, a journal whose only fault is a last line
+// without its line end gives the records before it and where they end;
+// anything damaged before the last line is still an error.
+TEST(JournalRecordTest, ATornLastLineIsLeftOutWhenAskedAndNothingElseIs) {
+  const std::string text = Journal(ThreeRecords());
+  const size_t secondLine = text.find('\n') + 1;
+  const size_t thirdLine = text.find('\n', secondLine) + 1;
+  std::string editedThenTorn = text.substr(0, thirdLine + 5);
+  editedThenTorn[editedThenTorn.find("override")] = 'O';
+  const struct {
+    std::string text;
+    size_t records;      // read
+    size_t wholeLength;  // where the whole lines end
+    std::string error;   // or this
+  } cases[] = {
+      {text, 3, text.size(), ""},
+      {text.substr(0, text.size() - 1), 2, thirdLine, ""},  // only its line end missing
+      {text.substr(0, thirdLine + 5), 2, thirdLine, ""},
+      {text.substr(0, 4), 0, 0, ""},                         // the first line torn
+      {"", 0, 0, ""},
+      {text.substr(0, secondLine - 1) + text.substr(secondLine), 0, 0,  // a line end lost inside
+       "line 1: the line was changed, or a line before it was removed"},
+      {editedThenTorn, 0, 0, "line 2: the line was changed, or a line before it was removed"},
+  };
+  for (const auto& c : cases) {
+    std::string check;
+    size_t whole = 12345;
+    try {
+      std::vector<TJournalRecord> read = journal::ParseJournal(c.text, check, &whole);
+      EXPECT_EQ(c.error, "") << c.text;
+      EXPECT_EQ(read.size(), c.records) << c.text;
+      EXPECT_EQ(whole, c.wholeLength) << c.text;
+      // The check value is the last whole line's: the next record chains to it.
+      std::string wholeCheck;
+      journal::ParseJournal(c.text.substr(0, whole), wholeCheck);
+      EXPECT_EQ(check, wholeCheck);
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.Message(), c.error) << c.text;
+    }
+  }
+}
+
 TEST(JournalRecordTest, ALineWithAValidCheckButBrokenFieldsIsRefused) {
   // A tool that recomputes check values still cannot slip in malformed fields.
   const char* bodies[] = {"x mkdir", "5 MKDIR", "5 mkdir path=/unquoted", "5 mkdir path=\"open",

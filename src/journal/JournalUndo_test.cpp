@@ -149,7 +149,7 @@ TEST_F(JournalTest, AFileWrittenThroughASymbolicLinkGetsItsOldContentBack) {
   EXPECT_TRUE(IsSymbolicLink("game/link.txt"));
 }
 
-TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalIsAnError) {
+TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalSaysThereIsNothingToUndo) {
   Load("[S]\nMKDIR game\\override\nCP addon.txt game\\override\\a.txt\n[U]\nUNDO install.log\n");
   ASSERT_EQ(Run("S"), "");
   std::vector<std::string> names;
@@ -159,7 +159,11 @@ TEST_F(JournalTest, WithoutAJournalNothingIsRecordedAndUndoOfAMissingJournalIsAn
   for (const std::string& own : registry->OwnFiles()) expected.push_back(own);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(Run("U"), "Chyba na radku 5 - Journal " + Native("install.log") + " does not exist");
+  // The uninstall button clicked twice: no error, a plain message.
+  EXPECT_EQ(Run("U"), "");
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{"There is nothing to undo: the journal " + Native("install.log") +
+                                                       " does not exist (it was undone already, or nothing was "
+                                                       "installed with it)."});
 }
 
 TEST_F(JournalTest, ChangesMadeAgainAfterTheInstallAreLeftAndReportedUntilForced) {
@@ -204,13 +208,13 @@ TEST_F(JournalTest, ADamagedJournalIsRefusedBeforeAnythingIsUndone) {
   ASSERT_EQ(Run("Stop"), "");
   const TFolderState installed = State("game");
   const std::string journal = ReadFile("install.log");
-  const std::string lastLine = std::to_string(std::count(journal.begin(), journal.end(), '\n'));
   const struct {
     std::string text;
     std::string error;
   } damaged[] = {
-      {journal.substr(0, journal.size() - 3), "line " + lastLine + ": the line is cut short"},
       {std::string(journal).replace(journal.find("override"), 8, "OVERRIDE"),
+       "line 2: the line was changed, or a line before it was removed"},
+      {std::string(journal).replace(journal.find("override"), 8, "OVERRIDE").substr(0, journal.size() - 3),
        "line 2: the line was changed, or a line before it was removed"},
   };
   for (const auto& d : damaged) {
@@ -282,4 +286,130 @@ TEST_F(JournalTest, UndoingTheFirstOfTwoAddOnsKeepsEverythingOfTheSecond) {
   EXPECT_NE(desktop.messages[0].find(Native("game/dialog.tlk") + " (changed since it was installed)"), std::string::npos);
   EXPECT_NE(desktop.messages[0].find(Native("game/override") + " (folder is not empty)"), std::string::npos);
   EXPECT_TRUE(fs::exists("b.log"));
+}
+
+// A full disk or a power cut can leave the last record without its line
+// end. Each record reaches the system before its change starts, so the torn
+// one announced nothing that happened: undo drops it, says so, and undoes the
+// rest; a run that continues the journal cuts it away first.
+TEST_F(JournalTest, AJournalWithATornLastLineIsUndoneCompletely) {
+  const TFolderState before = State("game");
+  const std::string registryBefore = Registry();
+  Load(Install() + "[Stop]\nSET _JOURNAL\n[More]\nSET _JOURNAL install.log\nCP addon.txt game\\more.txt\n");
+  const std::string torn = "99 write path=\"" + Native("game/dialog.tlk").substr(0, 5);
+  for (bool continued : {false, true}) {
+    SCOPED_TRACE(continued ? "continued" : "undone at once");
+    ASSERT_EQ(Run("Install"), "");
+    ASSERT_EQ(Run("Stop"), "");
+    WriteFile("install.log", ReadFile("install.log") + torn);
+    if (continued) {
+      ASSERT_EQ(Run("More"), "");
+      ASSERT_EQ(Run("Stop"), "");
+      std::string journal = ReadFile("install.log");
+      EXPECT_EQ(journal.find(torn), std::string::npos);
+      EXPECT_EQ(journal.back(), '\n');
+    }
+    desktop.messages.clear();
+    ASSERT_EQ(Run("Uninstall"), "");
+    EXPECT_EQ(State("game"), before);
+    EXPECT_EQ(Registry(), registryBefore);
+    EXPECT_FALSE(fs::exists("install.log"));
+    EXPECT_FALSE(fs::exists("install.log.backup"));
+    if (continued) {
+      EXPECT_TRUE(desktop.messages.empty());
+    } else {
+      ASSERT_EQ(desktop.messages.size(), 1u);
+      EXPECT_NE(desktop.messages[0].find("last line was cut short"), std::string::npos) << desktop.messages[0];
+    }
+  }
+}
+
+// Add-on A creates a key, add-on B writes a value into it. Undoing A cannot
+// remove the key: it says so and keeps the record, so once B is undone too,
+// undoing A again removes it.
+TEST_F(JournalTest, AKeyAnotherValueLivesInIsReportedAsLeftAndRemovedOnceItIsFree) {
+  const std::string registryBefore = Registry();
+  const std::string key = registry->Software() + "\\Shared";
+  Load("[A]\nSET _JOURNAL a.log\nREGWRITE 1 HKEY_CURRENT_USER\\" + key + "\\Deep\\A\n"
+       "[B]\nSET _JOURNAL b.log\nREGWRITE 2 HKEY_CURRENT_USER\\" + key + "\\Deep\\B\n"
+       "[UndoA]\nUNDO a.log\n[UndoB]\nUNDO b.log\n");
+  ASSERT_EQ(Run("A"), "");
+  ASSERT_EQ(Run("B"), "");
+  ASSERT_EQ(Run("UndoA"), "");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].find("HKEY_CURRENT_USER\\" + key + "\\Deep (key kept: another value or key lives in it)"),
+            std::string::npos)
+      << desktop.messages[0];
+  EXPECT_TRUE(fs::exists("a.log"));
+  std::unique_ptr<TRegistry> reader = OpenSystemRegistry();
+  ASSERT_TRUE(reader->OpenKeyReadOnly(key + "\\Deep"));
+  EXPECT_EQ(reader->ReadString("A"), "");
+  EXPECT_EQ(reader->ReadString("B"), "2");
+  reader.reset();
+
+  ASSERT_EQ(Run("UndoB"), "");
+  desktop.messages.clear();
+  ASSERT_EQ(Run("UndoA"), "");
+  EXPECT_TRUE(desktop.messages.empty()) << desktop.messages[0];
+  EXPECT_FALSE(fs::exists("a.log"));
+  EXPECT_EQ(Registry(), registryBefore);
+}
+
+// What undo trusts of the backup folder: a link planted in its place, or
+// another folder put under its name, is refused before anything is undone.
+TEST_F(JournalTest, ABackupFolderThatIsALinkOrAnotherFolderIsRefused) {
+  Load("[S]\nSET _JOURNAL install.log\nMKDIR game\\override\nCP addon.txt game\\override\\new.txt\n"
+       "CP addon.txt game\\dialog.tlk\nSET _JOURNAL\n[U]\nUNDO install.log\n");
+  ASSERT_EQ(Run("S"), "");
+  const TFolderState installed = State("game");
+  fs::create_directory("victim");
+  WriteFile("victim/5", "victim's");
+  WriteFile("victim/precious.txt", "precious");
+  fs::rename("install.log.backup", "kept.backup");
+
+  // A symbolic link to a folder of someone else's.
+  if (MakeSymbolicLink(Native("victim"), "install.log.backup") && IsSymbolicLink("install.log.backup")) {
+    std::string error = Run("U");
+    EXPECT_NE(error.find("that is a link or no folder, not the one the install made; nothing was undone"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(State("victim"), (TFolderState{{"5", {false, "victim's", ModifiedTimeOf("victim/5")}},
+                                             {"precious.txt", {false, "precious", ModifiedTimeOf("victim/precious.txt")}}}));
+    fs::remove("install.log.backup");
+  }
+  // Another folder with a backup of its own making.
+  fs::create_directory("install.log.backup");
+  for (const auto& e : fs::directory_iterator("kept.backup"))
+    WriteFile("install.log.backup/" + e.path().filename().string(), "attacker's");
+  std::string error = Run("U");
+  EXPECT_NE(error.find("that is not the one the install made; nothing was undone"), std::string::npos) << error;
+  EXPECT_EQ(State("game"), installed);
+  EXPECT_TRUE(fs::exists("install.log"));
+}
+
+// A folder above a recorded file replaced by a link after the install: undo
+// works only in the folder the install changed, and touches nothing the link
+// leads to, not even when forced.
+TEST_F(JournalTest, AFolderReplacedByALinkAfterTheInstallIsLeftAndNothingOutsideIsTouched) {
+  Load("[S]\nSET _JOURNAL install.log\nMKDIR game\\override\nCP addon.txt game\\override\\new.txt\n"
+       "RM game\\data\\keep.txt\nSET _JOURNAL\n[U]\nUNDO install.log FORCE\n");
+  ASSERT_EQ(Run("S"), "");
+  fs::create_directories("outside/one");
+  fs::create_directories("outside/two");
+  WriteFile("outside/one/new.txt", "outside's");
+  fs::rename("game/override", "game/override.old");
+  fs::rename("game/data", "game/data.old");
+  if (!MakeSymbolicLink(Native("outside/one"), "game/override") || !IsSymbolicLink("game/override") ||
+      !MakeSymbolicLink(Native("outside/two"), "game/data") || !IsSymbolicLink("game/data"))
+    GTEST_SKIP() << "this system makes no symbolic link to a folder a program can use";
+  const TFolderState outside = State("outside");
+
+  ASSERT_EQ(Run("U"), "");
+  EXPECT_EQ(State("outside"), outside);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  const std::string& message = desktop.messages[0];
+  for (const char* place : {"game/override/new.txt", "game/data/keep.txt"})
+    EXPECT_NE(message.find(Native(place) + " (its folder is not the one the install changed"), std::string::npos)
+        << message;
+  EXPECT_TRUE(fs::exists("install.log"));
 }

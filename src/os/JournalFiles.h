@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "os/NativeHandle.h"
 
@@ -30,6 +31,11 @@ struct TFileStamp {
 
 // The stamp of the entry itself (a symbolic link is not followed).
 TFileStamp StampOf(const std::string& native);
+// The stamp of what the name leads to, links followed: the folder a change
+// is made in, as the system reaches it.
+TFileStamp ReachedStampOf(const std::string& native);
+// A full native name cut into its folder and its last name.
+void SplitNativeName(const std::string& native, std::string& folder, std::string& name);
 
 // A script name resolved as every file command resolves it, made absolute
 // from the current folder.
@@ -42,22 +48,14 @@ std::string WrittenFile(const std::string& native);
 std::string FullNativeName(const std::string& native);
 
 // Keeps the file's present content under a second name: a hard link where the
-// file system allows one (no data is copied), else a copy.
+// file system allows one (no data is copied), else a copy with the file's
+// date and permissions.
 enum class TKeepResult { kLinked, kCopied, kFailed };
 TKeepResult KeepContentAs(const std::string& native, const std::string& keptNative);
 
-// Renames, replacing an existing file at the new name.
-bool MoveReplacing(const std::string& fromNative, const std::string& toNative);
-// Renames only if the new name is free.
-bool MoveIfFree(const std::string& fromNative, const std::string& toNative);
 bool DeleteFileNative(const std::string& native);
 bool MakeFolderNative(const std::string& native);
-bool RemoveEmptyFolderNative(const std::string& native);
 bool FolderIsEmpty(const std::string& native);
-// Removes a folder and the files directly in it (the journal's backups).
-void RemoveFlatFolder(const std::string& native);
-// Sets the modification time exactly; the access time stays.
-bool SetModifiedNs(const std::string& native, int64_t modifiedNs);
 
 // The whole file; false when it cannot be read or is longer than maxSize.
 bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content);
@@ -67,6 +65,53 @@ std::string UtcTimeText();
 
 // Ends the process at once, as a kill would: no clean-up runs.
 [[noreturn]] void KillProcessNow();
+
+// Who besides the user running the program and the system's administrators
+// could change the file or folder, or replace it through a folder above it:
+// "" when nobody, else who (a user, a group, everyone) and through which
+// name, for an error message (UTF-8).
+std::string OthersWhoCanChange(const std::string& native);
+
+// A folder the journal's undo works in, held open while it works, so its
+// entries are reached in the folder that was checked, whatever happens to
+// the names above it. Entries are named by their last name alone and are
+// never followed when they are links.
+class TUndoFolder {
+ public:
+  // nullptr when the name leads to no folder that can be opened. With
+  // refuseLink, a name that is itself a link (symbolic link, junction, mount
+  // point) is refused too.
+  static std::unique_ptr<TUndoFolder> Open(const std::string& native, bool refuseLink);
+  ~TUndoFolder();
+  TUndoFolder(const TUndoFolder&) = delete;
+  TUndoFolder& operator=(const TUndoFolder&) = delete;
+
+  // The folder's own stamp, taken from the open folder.
+  const TFileStamp& Stamp() const { return stamp_; }
+  const std::string& Native() const { return native_; }
+  std::string NativeOf(const std::string& name) const;
+
+  TFileStamp StampOf(const std::string& name) const;
+  bool RemoveFile(const std::string& name);
+  bool MakeFolder(const std::string& name);
+  bool RemoveEmptyFolder(const std::string& name);
+  bool SetModifiedNs(const std::string& name, int64_t modifiedNs);
+  // Renames an entry of another held folder (or this one) to a name here.
+  bool MoveHere(TUndoFolder& from, const std::string& fromName, const std::string& name, bool replace);
+  // Copies a file of another held folder to a name here, through a
+  // TReplacingFile (the name is replaced only when the copy is complete),
+  // with the file's date and permissions.
+  bool CopyHere(TUndoFolder& from, const std::string& fromName, const std::string& name);
+  // Removes the files directly in the folder, then the folder.
+  void RemoveWithFiles();
+
+ private:
+  TUndoFolder(TNativeHandle handle, std::string native, TFileStamp stamp)
+      : handle_(handle), native_(std::move(native)), stamp_(stamp) {}
+  TNativeHandle handle_;
+  std::string native_;
+  TFileStamp stamp_;
+};
 
 // A log file only ever appended to. Each Append reaches the system in one
 // write, so a crash or kill of the process leaves whole lines; Sync also
@@ -79,8 +124,12 @@ class TAppendFile {
   TAppendFile(const TAppendFile&) = delete;
   TAppendFile& operator=(const TAppendFile&) = delete;
 
+  // Appends the text; an append that fails part-way (a full disk) cuts the
+  // file back to its length before, so it never ends in part of a text.
   bool Append(std::string_view text);
   bool Sync();
+  // Cuts the file to the length (a torn last line away before appending).
+  bool CutTo(int64_t length);
 
  private:
   explicit TAppendFile(TNativeHandle file) : fd_(file) {}

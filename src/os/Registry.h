@@ -18,6 +18,7 @@ enum class TRegistryUndo {
   kUndone,      // put back as it was
   kNotChanged,  // the change had not happened (the run stopped before it)
   kConflict,    // changed since; left as it is
+  kKeyLeft,     // the value put back, but a key the write created kept: something else lives in it
   kFailed,      // the registry could not be written
 };
 

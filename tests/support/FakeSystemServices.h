@@ -11,85 +11,45 @@
 
 #include "base/ScriptError.h"
 #include "base/Text.h"
+#include "os/RegistryStore.h"
+#include "os/RegistryUndo.h"
 #include "os/SystemServices.h"
 
-// Keys and string values by root, key path and value name, letter case
-// ignored. A key path with an empty name in it ("a\\\\b") cannot name a key.
+// The registry in memory: the store the POSIX registry keeps in a file
+// (os/RegistryStore.h), with the journal's notes and undo rule of every
+// registry (os/RegistryUndo.h), so tests of the commands meet the program's
+// own rules.
 struct TMemoryRegistryData {
-  using TKey = std::pair<TRegistryRoot, std::string>;  // key path in upper case
-  std::set<TKey> keys;
-  std::map<std::pair<TKey, std::string>, std::string> values;  // value name in upper case
-  std::set<std::pair<TKey, std::string>> nonStrings;           // values of another kind
+  TRegistryStore store;
 
-  static std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t cut; (cut = text.find(separator, start)) != std::string::npos; start = cut + 1)
-      parts.push_back(text.substr(start, cut - start));
-    parts.push_back(text.substr(start));
-    return parts;
-  }
-  static TKey KeyOf(TRegistryRoot root, const std::string& path) { return {root, text::UpperCp1250(path)}; }
-  static bool ValidPath(const std::string& path) {
-    return path.find("\\\\") == std::string::npos && (path.empty() || (path.front() != '\\' && path.back() != '\\'));
-  }
-  void AddKey(TRegistryRoot root, const std::string& path) {
-    for (size_t cut = path.find('\\'); cut != std::string::npos; cut = path.find('\\', cut + 1))
-      keys.insert(KeyOf(root, path.substr(0, cut)));
-    keys.insert(KeyOf(root, path));
-  }
+  void AddKey(TRegistryRoot root, const std::string& path) { store.CreateKey(root, path); }
   void Set(TRegistryRoot root, const std::string& path, const std::string& name, const std::string& value) {
-    AddKey(root, path);
-    values[{KeyOf(root, path), text::UpperCp1250(name)}] = value;
+    store.CreateKey(root, path)->SetValue(TRegistryValue{name, kRegString, value + '\0'});
   }
-  // The stored value, or "(none)".
+  // A value of another kind than text (a number).
+  void SetNumber(TRegistryRoot root, const std::string& path, const std::string& name) {
+    store.CreateKey(root, path)->SetValue(TRegistryValue{name, kRegDword, std::string("\1\0\0\0", 4)});
+  }
+  // The stored value up to its NUL, or "(none)".
   std::string Get(TRegistryRoot root, const std::string& path, const std::string& name) const {
-    auto found = values.find({KeyOf(root, path), text::UpperCp1250(name)});
-    return found == values.end() ? "(none)" : found->second;
+    const TRegistryKey* key = store.FindKey(root, path);
+    const TRegistryValue* value = key ? key->FindValue(name) : nullptr;
+    return value ? value->data.substr(0, value->data.find('\0')) : "(none)";
   }
-  bool HasKey(TRegistryRoot root, const std::string& path) const { return keys.count(KeyOf(root, path)) > 0; }
+  bool HasKey(TRegistryRoot root, const std::string& path) const { return store.FindKey(root, path) != nullptr; }
+  // How many values the whole registry holds.
+  size_t ValueCount() const {
+    size_t count = 0;
+    for (int root = 0; root < kRegistryRootCount; ++root) count += ValuesBelow(store.Root(static_cast<TRegistryRoot>(root)));
+    return count;
+  }
+  std::string Text() const { return store.Serialize(); }
 
-  // The key's subkeys and values, one a line ("K\tsubpath" or
-  // "V\tsubpath\tname\tvalue", paths below the key), in a fixed order: what
-  // an install journal notes before the key is deleted.
-  std::string Snapshot(TRegistryRoot root, const std::string& path) const {
-    const std::string upper = text::UpperCp1250(path);
-    auto below = [&](const TKey& key, std::string& sub) {
-      if (key.first != root || key.second.compare(0, upper.size(), upper) != 0) return false;
-      sub = key.second.substr(upper.size());
-      return sub.empty() || sub[0] == '\\';
-    };
-    std::string out, sub;
-    for (const TKey& key : keys)
-      if (below(key, sub)) out += "K\t" + sub + "\n";
-    for (const auto& [place, value] : values)
-      if (below(place.first, sub)) out += "V\t" + sub + "\t" + place.second + "\t" + value + "\n";
-    return out;
-  }
-  void Restore(TRegistryRoot root, const std::string& path, const std::string& snapshot) {
-    AddKey(root, path);
-    for (const std::string& line : SplitAt(snapshot, '\n')) {
-      std::vector<std::string> parts = SplitAt(line, '\t');
-      if (parts.size() == 2 && parts[0] == "K") AddKey(root, path + parts[1]);
-      if (parts.size() == 4 && parts[0] == "V") Set(root, path + parts[1], parts[2], parts[3]);
-    }
-  }
-  // Removes the keys of the path deeper than `keep` levels, deepest first,
-  // while they hold no values and no subkeys.
-  void Prune(TRegistryRoot root, const std::string& path, size_t keep) {
-    std::vector<std::string> prefixes;
-    for (size_t cut = path.find('\\'); cut != std::string::npos; cut = path.find('\\', cut + 1))
-      prefixes.push_back(text::UpperCp1250(path.substr(0, cut)));
-    prefixes.push_back(text::UpperCp1250(path));
-    while (prefixes.size() > keep) {
-      const std::string& prefix = prefixes.back();
-      for (const auto& entry : values)
-        if (entry.first.first == TKey{root, prefix}) return;
-      for (const TKey& key : keys)
-        if (key.first == root && key.second.rfind(prefix + "\\", 0) == 0) return;
-      keys.erase({root, prefix});
-      prefixes.pop_back();
-    }
+ private:
+  static size_t ValuesBelow(const TRegistryKey& key) {
+    size_t count = key.Values().size();
+    for (const auto& sub : key.Subkeys()) count += ValuesBelow(*sub);
+    return count;
   }
 };
 
@@ -103,116 +63,49 @@ class TMemoryRegistry : public TRegistry {
   }
   bool OpenKeyReadOnly(const std::string& keyPath) override {
     CloseKey();
-    if (!keyPath.empty() && !data_.HasKey(root_, keyPath)) return false;
+    if (!data_.store.FindKey(root_, keyPath)) return false;
     open_ = true;
     keyPath_ = keyPath;
     return true;
   }
   bool OpenKey(const std::string& keyPath) override {
     CloseKey();
-    if (!TMemoryRegistryData::ValidPath(keyPath)) return false;
+    std::vector<std::string> names;
+    if (!SplitKeyPath(keyPath, names)) return false;
     open_ = true;
     keyPath_ = keyPath;
     return true;
   }
   std::string ReadString(const std::string& valueName) override {
-    auto key = TMemoryRegistryData::KeyOf(root_, keyPath_);
-    if (data_.nonStrings.count({key, text::UpperCp1250(valueName)}))
+    const TRegistryKey* key = open_ ? data_.store.FindKey(root_, keyPath_) : nullptr;
+    const TRegistryValue* value = key ? key->FindValue(valueName) : nullptr;
+    if (!value || value->data.empty()) return "";
+    if (value->type != kRegString && value->type != kRegExpandString)
       throw ScriptError("Invalid data type for '" + valueName + "'");
-    auto found = data_.values.find({key, text::UpperCp1250(valueName)});
-    if (!open_ || found == data_.values.end()) return "";
-    return found->second;
+    return value->data.substr(0, value->data.find('\0'));
   }
   void WriteString(const std::string& valueName, const std::string& value) override {
-    if (!open_) throw ScriptError("Failed to set data for '" + valueName + "'");
-    data_.Set(root_, keyPath_, valueName, value);
+    TRegistryKey* key = open_ ? data_.store.CreateKey(root_, keyPath_) : nullptr;
+    if (!key) throw ScriptError("Failed to set data for '" + valueName + "'");
+    key->SetValue(TRegistryValue{valueName, kRegString, value + '\0'});
   }
-  bool DeleteKey(const std::string& keyPath) override {
-    if (keyPath.empty() || !data_.HasKey(root_, keyPath)) return false;
-    DeleteKeyOf(root_, keyPath);
-    return true;
-  }
-  void DeleteKeyOf(TRegistryRoot root, const std::string& keyPath) {
-    const std::string upper = text::UpperCp1250(keyPath);
-    auto below = [&](const TMemoryRegistryData::TKey& key) {
-      return key.first == root && (key.second == upper || key.second.rfind(upper + "\\", 0) == 0);
-    };
-    std::erase_if(data_.keys, below);
-    std::erase_if(data_.values, [&](const auto& entry) { return below(entry.first.first); });
-  }
+  bool DeleteKey(const std::string& keyPath) override { return data_.store.DeleteKey(root_, keyPath); }
   void CloseKey() override {
     open_ = false;
     keyPath_.clear();
   }
 
-  // ---- the install journal's notes, with the fields the journal checks
+  // ---- the install journal's notes: the store's, under the one undo rule
   TRegistryNote NoteValueWrite(const std::string& keyPath, const std::string& valueName,
                                const std::string& newValue) override {
-    size_t existing = 0;
-    for (size_t cut = 0; !keyPath.empty(); ++cut) {
-      cut = keyPath.find('\\', cut);
-      if (!data_.HasKey(root_, keyPath.substr(0, cut))) break;
-      ++existing;
-      if (cut == std::string::npos) break;
-    }
-    auto old = data_.values.find({TMemoryRegistryData::KeyOf(root_, keyPath), text::UpperCp1250(valueName)});
-    TRegistryNote note{{"root", kRegistryRootNames[static_cast<int>(root_)]},
-                       {"key", keyPath},
-                       {"name", valueName},
-                       {"new", newValue},
-                       {"keys", std::to_string(existing)},
-                       {"had", old != data_.values.end() ? "yes" : "no"}};
-    if (old != data_.values.end()) {
-      note.emplace_back("type", "1");
-      note.emplace_back("old", old->second);
-    }
-    return note;
+    return regnotes::ValueWriteNote(data_.store, root_, keyPath, valueName, newValue);
   }
   bool NoteKeyDelete(const std::string& keyPath, TRegistryNote& note) override {
-    if (keyPath.empty() || !data_.HasKey(root_, keyPath)) return false;
-    note = {{"root", kRegistryRootNames[static_cast<int>(root_)]},
-            {"key", keyPath},
-            {"index", "0"},
-            {"data", data_.Snapshot(root_, keyPath)}};
-    return true;
+    return regnotes::KeyDeleteNote(data_.store, root_, keyPath, note);
   }
   TRegistryUndo UndoNoted(const std::string& kind, const TRegistryNote& note, bool force) override {
-    auto field = [&](const std::string& name) {
-      for (const auto& [n, v] : note)
-        if (n == name) return v;
-      throw ScriptError("missing field " + name);
-    };
-    TRegistryRoot root = TRegistryRoot::CurrentUser;
-    for (int i = 0; i < kRegistryRootCount; ++i)
-      if (field("root") == kRegistryRootNames[i]) root = static_cast<TRegistryRoot>(i);
-    const std::string key = field("key");
-    if (kind == "regdelete") {
-      if (data_.HasKey(root, key)) {
-        if (data_.Snapshot(root, key) == field("data")) return TRegistryUndo::kNotChanged;
-        if (!force) return TRegistryUndo::kConflict;
-        DeleteKeyOf(root, key);
-      }
-      data_.Restore(root, key, field("data"));
-      return TRegistryUndo::kUndone;
-    }
-    auto place = std::make_pair(TMemoryRegistryData::KeyOf(root, key), text::UpperCp1250(field("name")));
-    auto now = data_.values.find(place);
-    bool had = field("had") == "yes";
-    bool written = now != data_.values.end() && now->second == field("new");
-    bool asBefore = had ? now != data_.values.end() && now->second == field("old") : now == data_.values.end();
-    size_t keys = std::stoul(field("keys"));
-    if (!written && asBefore) {
-      data_.Prune(root, key, keys);
-      return TRegistryUndo::kNotChanged;
-    }
-    if (!written && !force) return TRegistryUndo::kConflict;
-    if (had) {
-      data_.Set(root, key, field("name"), field("old"));
-    } else {
-      data_.values.erase(place);
-      data_.Prune(root, key, keys);
-    }
-    return TRegistryUndo::kUndone;
+    regnotes::TStoreKeys keys(data_.store);
+    return regnotes::UndoNote(keys, kind, note, force);
   }
 
  private:

@@ -24,7 +24,9 @@ TConsoleOptions ParseConsoleOptions(const std::vector<std::string>& args) {
       }
       options.undoJournal = *journal;
     } else if (arg == "--force") {
-      options.force = true;
+      options.undo.force = true;
+    } else if (arg == "--trust") {
+      options.undo.trustOthers = true;
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--check") {
@@ -50,6 +52,7 @@ TConsoleOptions ParseConsoleOptions(const std::vector<std::string>& args) {
       options.positional.push_back(codepage::Utf8ToCp1250(arg));
     }
   }
-  if (options.force && !options.undoJournal) options.error = "--force goes with --undo";
+  if (options.undo.force && !options.undoJournal) options.error = "--force goes with --undo";
+  if (options.undo.trustOthers && !options.undoJournal) options.error = "--trust goes with --undo";
   return options;
 }

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "journal/JournalUndo.h"
+
 struct TConsoleOptions {
   bool help = false;
   bool version = false;
   bool json = false;
   bool trace = false;
   bool check = false;
-  bool force = false;
+  TUndoOptions undo;  // --force, --trust
   std::optional<std::string> undoJournal;  // as given (UTF-8)
   // Windows-1250, as the engine speaks.
   std::deque<std::string> answers;

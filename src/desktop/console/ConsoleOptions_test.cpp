@@ -27,6 +27,8 @@ TEST(ConsoleOptionsTest, EveryMistakeIsNamed) {
       // Reading stops at the first mistake: a later one is not the one named.
       {{"--bogus", "--force"}, "unknown option --bogus"},
       {{"--undo", "j.log", "--force"}, ""},
+      {{"--trust"}, "--trust goes with --undo"},
+      {{"--undo", "j.log", "--trust", "--force"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));
@@ -64,7 +66,7 @@ TEST(ConsoleOptionsTest, ValuesArriveInOrderAndInTheEnginesCodePage) {
   EXPECT_TRUE(options.json);
   EXPECT_TRUE(options.trace);
   EXPECT_TRUE(options.check);
-  EXPECT_FALSE(options.force);
+  EXPECT_FALSE(options.undo.force);
   EXPECT_FALSE(options.undoJournal);
   EXPECT_EQ(std::vector<std::string>(options.answers.begin(), options.answers.end()),
             (std::vector<std::string>{"ok:JM\xC9NO=\xE8", ""}));
@@ -76,7 +78,7 @@ TEST(ConsoleOptionsTest, ValuesArriveInOrderAndInTheEnginesCodePage) {
   EXPECT_EQ(undo.error, "");
   ASSERT_TRUE(undo.undoJournal);
   EXPECT_EQ(*undo.undoJournal, "--force");
-  EXPECT_TRUE(undo.force);
+  EXPECT_TRUE(undo.undo.force);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ bool CopyNative(const std::string& from, const std::string& to) {
   detail::TUniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   if (target.get() < 0) return false;
   bool ok = detail::CopyContent(source.get(), target.get(), st.st_size) == CopyResult::kCopied;
+  // The copy keeps the file's date, so putting it back restores that too.
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  ok = ok && ::futimens(target.get(), times) == 0;
   ok = target.Close() && ok;
   if (!ok) ::unlink(to.c_str());
   return ok;
@@ -116,18 +119,8 @@ TKeepResult KeepContentAs(const std::string& native, const std::string& keptNati
   return CopyNative(native, keptNative) ? TKeepResult::kCopied : TKeepResult::kFailed;
 }
 
-bool MoveReplacing(const std::string& fromNative, const std::string& toNative) {
-  return ::rename(fromNative.c_str(), toNative.c_str()) == 0;
-}
-
-bool MoveIfFree(const std::string& fromNative, const std::string& toNative) {
-  return detail::MoveWithoutReplacing(fromNative, toNative) == 0;
-}
-
 bool DeleteFileNative(const std::string& native) { return ::unlink(native.c_str()) == 0; }
 bool MakeFolderNative(const std::string& native) { return ::mkdir(native.c_str(), 0777) == 0; }
-bool RemoveEmptyFolderNative(const std::string& native) { return ::rmdir(native.c_str()) == 0; }
-
 bool FolderIsEmpty(const std::string& native) {
   DIR* dir = ::opendir(native.c_str());
   if (!dir) return false;
@@ -141,30 +134,6 @@ bool FolderIsEmpty(const std::string& native) {
   }
   ::closedir(dir);
   return empty;
-}
-
-void RemoveFlatFolder(const std::string& native) {
-  if (DIR* dir = ::opendir(native.c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      std::string_view name = e->d_name;
-      if (name != "." && name != "..") ::unlinkat(::dirfd(dir), e->d_name, 0);
-    }
-    ::closedir(dir);
-  }
-  ::rmdir(native.c_str());
-}
-
-bool SetModifiedNs(const std::string& native, int64_t modifiedNs) {
-  timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = static_cast<time_t>(modifiedNs / 1000000000);
-  times[1].tv_nsec = static_cast<long>(modifiedNs % 1000000000);
-  if (times[1].tv_nsec < 0) {
-    times[1].tv_nsec += 1000000000;
-    times[1].tv_sec -= 1;
-  }
-  return ::utimensat(AT_FDCWD, native.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content) {
@@ -206,7 +175,19 @@ std::unique_ptr<TAppendFile> TAppendFile::Open(const std::string& native) {
 
 TAppendFile::~TAppendFile() { ::close(fd_); }
 
-bool TAppendFile::Append(std::string_view text) { return WriteAll(fd_, text); }
+bool TAppendFile::Append(std::string_view text) {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return false;
+  if (WriteAll(fd_, text)) return true;
+  // Part of the text may have been written (a full disk): it is cut away again.
+  int err = errno;
+  while (::ftruncate(fd_, st.st_size) != 0 && errno == EINTR) {
+  }
+  errno = err;
+  return false;
+}
+
+bool TAppendFile::CutTo(int64_t length) { return ::ftruncate(fd_, static_cast<off_t>(length)) == 0; }
 
 bool TAppendFile::Sync() { return ::fdatasync(fd_) == 0; }
 

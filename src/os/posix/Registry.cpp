@@ -22,7 +22,7 @@
 
 #include "base/CodePage.h"
 #include "base/ScriptError.h"
-#include "os/posix/RegistryNotes.h"
+#include "os/RegistryUndo.h"
 #include "os/RegistryStore.h"
 #include "os/posix/UniqueFd.h"
 #include "os/FileSystem.h"
@@ -232,7 +232,8 @@ TRegistryUndo TStoreRegistry::UndoNoted(const std::string& kind, const TRegistry
   // The change and the store's new text are made under the writers' lock.
   bool stored = UpdateStore([&](TRegistryStore& store) {
     std::string before = store.Serialize();
-    outcome = regnotes::UndoNote(store, kind, note, force);
+    regnotes::TStoreKeys keys(store);
+    outcome = regnotes::UndoNote(keys, kind, note, force);
     return store.Serialize() != before;
   });
   return stored ? outcome : TRegistryUndo::kFailed;

@@ -16,6 +16,7 @@
 #include "os/RegistryStore.h"
 #include "os/Registry.h"
 #include "support/EnvironmentVariable.h"
+#include "support/RegistryUndoCases.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -246,4 +247,9 @@ TEST_F(RegistryFileTest, DeletingReportsWhetherAKeyWentAndNeverTakesTheRoot) {
   EXPECT_TRUE(registry->DeleteKey("software\\GAME"));
   EXPECT_EQ(ReadValue(TRegistryRoot::CurrentUser, "Software\\Game\\Sub", "a"), "(no key)");
   EXPECT_EQ(ReadValue(TRegistryRoot::CurrentUser, "Top", "b"), "2");
+}
+
+// The shared table of registry undo cases on the store file.
+TEST_F(RegistryFileTest, TheSharedUndoCasesOnTheStore) {
+  registry_cases::RunAll([] { return OpenSystemRegistry(); }, "Software\\Cases");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "os/FileSystem.h"
+#include "os/win32/FileStamp.h"
 #include "os/win32/Handle.h"
 #include "os/win32/WideText.h"
 
@@ -19,23 +20,6 @@ namespace fsys {
 namespace {
 
 std::wstring Wide(const std::string& native) { return win32::WideFromUtf8(native); }
-
-// FILETIME counts 100 ns steps from 1601-01-01; the journal counts
-// nanoseconds from 1970-01-01.
-constexpr int64_t kEpochDifference100ns = 116444736000000000LL;
-
-int64_t NsFromFileTime(const FILETIME& t) {
-  int64_t ticks = (static_cast<int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  return (ticks - kEpochDifference100ns) * 100;
-}
-
-FILETIME FileTimeFromNs(int64_t ns) {
-  int64_t ticks = ns / 100 + kEpochDifference100ns;
-  FILETIME t;
-  t.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
-  t.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
-  return t;
-}
 
 bool WriteAll(HANDLE file, std::string_view data) {
   while (!data.empty()) {
@@ -50,21 +34,11 @@ bool WriteAll(HANDLE file, std::string_view data) {
 }  // namespace
 
 TFileStamp StampOf(const std::string& native) {
-  TFileStamp stamp;
   // The entry itself: a symbolic link (reparse point) is opened, not followed.
   win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) return stamp;
-  stamp.exists = true;
-  stamp.isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  stamp.isLink = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  stamp.size = (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  stamp.modifiedNs = NsFromFileTime(info.ftLastWriteTime);
-  stamp.volumeId = info.dwVolumeSerialNumber;
-  stamp.fileId = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return stamp;
+  return file.valid() ? win32::StampOfHandle(file.get()) : TFileStamp{};
 }
 
 std::string FullNativeName(const std::string& native) {
@@ -101,19 +75,8 @@ TKeepResult KeepContentAs(const std::string& native, const std::string& keptNati
   return ::CopyFileW(from.c_str(), kept.c_str(), TRUE) ? TKeepResult::kCopied : TKeepResult::kFailed;
 }
 
-bool MoveReplacing(const std::string& fromNative, const std::string& toNative) {
-  return ::MoveFileExW(Wide(fromNative).c_str(), Wide(toNative).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-bool MoveIfFree(const std::string& fromNative, const std::string& toNative) {
-  return ::MoveFileExW(Wide(fromNative).c_str(), Wide(toNative).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-}
-
 bool DeleteFileNative(const std::string& native) { return ::DeleteFileW(Wide(native).c_str()) != 0; }
 bool MakeFolderNative(const std::string& native) { return ::CreateDirectoryW(Wide(native).c_str(), nullptr) != 0; }
-bool RemoveEmptyFolderNative(const std::string& native) { return ::RemoveDirectoryW(Wide(native).c_str()) != 0; }
-
 bool FolderIsEmpty(const std::string& native) {
   WIN32_FIND_DATAW found;
   HANDLE search = ::FindFirstFileW((Wide(native) + L"\\*").c_str(), &found);
@@ -124,29 +87,6 @@ bool FolderIsEmpty(const std::string& native) {
     if (name != L"." && name != L"..") return false;
   } while (::FindNextFileW(search, &found));
   return true;
-}
-
-void RemoveFlatFolder(const std::string& native) {
-  std::wstring folder = Wide(native);
-  WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    win32::TFindHandle closer(search);
-    do {
-      std::wstring_view name = found.cFileName;
-      if (name != L"." && name != L"..") ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-    } while (::FindNextFileW(search, &found));
-  }
-  ::RemoveDirectoryW(folder.c_str());
-}
-
-bool SetModifiedNs(const std::string& native, int64_t modifiedNs) {
-  win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file.valid()) return false;
-  FILETIME modified = FileTimeFromNs(modifiedNs);
-  return ::SetFileTime(file.get(), nullptr, nullptr, &modified) != 0;
 }
 
 bool ReadNativeFile(const std::string& native, int64_t maxSize, std::string& content) {
@@ -182,16 +122,32 @@ void KillProcessNow() {
 }
 
 std::unique_ptr<TAppendFile> TAppendFile::Open(const std::string& native) {
-  // FILE_APPEND_DATA alone: every write goes to the end, as O_APPEND does.
-  HANDLE file = ::CreateFileW(Wide(native).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Writing (not only appending), so a torn end can be cut away; each
+  // append goes to the end, and nobody else may write while it is open.
+  HANDLE file = ::CreateFileW(Wide(native).c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA | SYNCHRONIZE,
+                              FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   return std::unique_ptr<TAppendFile>(new TAppendFile(file));
 }
 
 TAppendFile::~TAppendFile() { ::CloseHandle(fd_); }
 
-bool TAppendFile::Append(std::string_view text) { return WriteAll(fd_, text); }
+bool TAppendFile::Append(std::string_view text) {
+  LARGE_INTEGER end{}, zero{};
+  if (!::SetFilePointerEx(fd_, zero, &end, FILE_END)) return false;
+  if (WriteAll(fd_, text)) return true;
+  // Part of the text may have been written (a full disk): it is cut away again.
+  DWORD error = ::GetLastError();
+  CutTo(end.QuadPart);
+  ::SetLastError(error);
+  return false;
+}
+
+bool TAppendFile::CutTo(int64_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = length;
+  return ::SetFilePointerEx(fd_, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(fd_);
+}
 
 bool TAppendFile::Sync() { return ::FlushFileBuffers(fd_) != 0; }
 

@@ -6,6 +6,7 @@
 #include "base/ScriptError.h"
 #include "os/RegistryNoteFields.h"
 #include "os/RegistryStore.h"
+#include "os/RegistryUndo.h"
 #include "os/win32/RegistryKey.h"
 #include "os/win32/WideText.h"
 
@@ -115,19 +116,6 @@ bool WriteTree(HKEY parent, const TRegistryKey& tree) {
   return true;
 }
 
-// True when everything the key holds is in the other, the same.
-bool Within(const TRegistryKey& key, const TRegistryKey& other) {
-  for (const TRegistryValue& value : key.Values()) {
-    const TRegistryValue* there = other.FindValue(value.name);
-    if (!there || there->type != value.type || there->data != value.data) return false;
-  }
-  for (const auto& sub : key.Subkeys()) {
-    const TRegistryKey* there = other.FindSubkey(sub->Name());
-    if (!there || !Within(*sub, *there)) return false;
-  }
-  return true;
-}
-
 bool IsEmpty(HKEY key) {
   DWORD subkeys = 0, values = 0;
   return ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
@@ -135,75 +123,56 @@ bool IsEmpty(HKEY key) {
          subkeys == 0 && values == 0;
 }
 
-// Removes the keys a write created, deepest first, while they are empty.
-void PruneCreatedKeys(HKEY root, const std::vector<std::string>& names, size_t keysBefore) {
-  for (size_t count = names.size(); count > keysBefore; --count) {
-    std::wstring path = PathOf(names, count);
-    TRegKey key;
-    if (!key.Open(root, path, KEY_READ)) continue;  // gone already
-    if (!IsEmpty(key.get())) return;
-    key.Close();
-    if (::RegDeleteKeyW(root, path.c_str()) != ERROR_SUCCESS) return;
-  }
-}
-
-TRegistryUndo UndoValueWrite(const TRegistryNote& note, bool force) {
-  HKEY root = win32::RootKey(regnotes::RootOf(note));
-  std::vector<std::string> names = regnotes::KeyNamesOf(note);
-  const std::string& name = regnotes::Get(note, "name");
-  bool had = regnotes::Get(note, "had") == "yes";
-  TRegistryValue old = had ? regnotes::OldValueOf(note) : TRegistryValue{};
-  size_t keysBefore = regnotes::GetNumber(note, "keys");
-  std::string written = regnotes::Get(note, "new") + '\0';
-
-  std::wstring path = PathOf(names, names.size());
-  TRegKey key;
-  key.Open(root, path, KEY_READ | KEY_WRITE);
-  TRegistryValue now;
-  TRead read = key ? ReadValue(key.get(), win32::Widen(name), now) : TRead::kMissing;
-  bool isWritten = read == TRead::kRead && now.type == REG_SZ && now.data == written;
-  bool asBefore = had ? read == TRead::kRead && now.type == old.type && now.data == old.data : read == TRead::kMissing;
-  if (!isWritten && asBefore) {
-    key.Close();
-    PruneCreatedKeys(root, names, keysBefore);
-    return TRegistryUndo::kNotChanged;
-  }
-  if (!isWritten && !force) return TRegistryUndo::kConflict;
-  if (had) {
-    if (!key && !key.Create(root, path)) return TRegistryUndo::kFailed;
-    return WriteValue(key.get(), old) ? TRegistryUndo::kUndone : TRegistryUndo::kFailed;
-  }
-  if (key) {
-    LSTATUS status = ::RegDeleteValueW(key.get(), win32::Widen(name).c_str());
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return TRegistryUndo::kFailed;
-    key.Close();
-    PruneCreatedKeys(root, names, keysBefore);
-  }
-  return TRegistryUndo::kUndone;
-}
-
-TRegistryUndo UndoKeyDelete(const TRegistryNote& note, bool force) {
-  HKEY root = win32::RootKey(regnotes::RootOf(note));
-  std::vector<std::string> names = regnotes::KeyNamesOf(note);
-  if (names.empty()) throw ScriptError("bad key path");
-  std::unique_ptr<TRegistryKey> saved = regnotes::SavedKeyOf(note);
-  std::wstring path = PathOf(names, names.size());
-
-  TRegKey present;
-  if (present.Open(root, path, KEY_READ)) {
-    TRegistryKey now(saved->Name());
-    bool ours = ReadTree(present.get(), now) == TRead::kRead && Within(now, *saved);
-    present.Close();
-    if (ours && Within(*saved, now)) return TRegistryUndo::kNotChanged;
-    if (!ours) {
-      if (!force) return TRegistryUndo::kConflict;
-      if (::RegDeleteTreeW(root, path.c_str()) != ERROR_SUCCESS) return TRegistryUndo::kFailed;
+// The system's registry for the shared undo rule (os/RegistryUndo.h).
+class TSystemKeys final : public regnotes::TNotedKeys {
+ public:
+  TNotedKeys::TRead ReadValue(TRegistryRoot root, const regnotes::TKeyNames& key, const std::string& name,
+                              TRegistryValue& value) override {
+    TRegKey open;
+    if (!open.Open(win32::RootKey(root), PathOf(key, key.size()), KEY_READ)) return TNotedKeys::TRead::kMissing;
+    switch (win32reg::ReadValue(open.get(), win32::Widen(name), value)) {
+      case win32reg::TRead::kMissing: return TNotedKeys::TRead::kMissing;
+      case win32reg::TRead::kRead: return TNotedKeys::TRead::kRead;
+      case win32reg::TRead::kNotNotable: break;
     }
+    return TNotedKeys::TRead::kUnreadable;
   }
-  TRegKey parent;
-  if (!parent.Create(root, PathOf(names, names.size() - 1))) return TRegistryUndo::kFailed;
-  return WriteTree(parent.get(), *saved) ? TRegistryUndo::kUndone : TRegistryUndo::kFailed;
-}
+  bool WriteValue(TRegistryRoot root, const regnotes::TKeyNames& key, const TRegistryValue& value) override {
+    TRegKey open;
+    return open.Create(win32::RootKey(root), PathOf(key, key.size())) && win32reg::WriteValue(open.get(), value);
+  }
+  bool DeleteValue(TRegistryRoot root, const regnotes::TKeyNames& key, const std::string& name) override {
+    TRegKey open;
+    if (!open.Open(win32::RootKey(root), PathOf(key, key.size()), KEY_READ | KEY_WRITE)) return true;
+    LSTATUS status = ::RegDeleteValueW(open.get(), win32::Widen(name).c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  }
+  TNotedKeys::TRead RemoveEmptyKey(TRegistryRoot root, const regnotes::TKeyNames& key) override {
+    if (key.empty()) return TNotedKeys::TRead::kUnreadable;
+    std::wstring path = PathOf(key, key.size());
+    TRegKey open;
+    if (!open.Open(win32::RootKey(root), path, KEY_READ)) return TNotedKeys::TRead::kMissing;
+    if (!IsEmpty(open.get())) return TNotedKeys::TRead::kUnreadable;
+    open.Close();
+    return ::RegDeleteKeyW(win32::RootKey(root), path.c_str()) == ERROR_SUCCESS ? TNotedKeys::TRead::kRead
+                                                                                  : TNotedKeys::TRead::kUnreadable;
+  }
+  TNotedKeys::TRead ReadKey(TRegistryRoot root, const regnotes::TKeyNames& key, TRegistryKey& into) override {
+    TRegKey open;
+    if (key.empty() || !open.Open(win32::RootKey(root), PathOf(key, key.size()), KEY_READ))
+      return TNotedKeys::TRead::kMissing;
+    return ReadTree(open.get(), into) == win32reg::TRead::kRead ? TNotedKeys::TRead::kRead : TNotedKeys::TRead::kUnreadable;
+  }
+  bool DeleteKeyTree(TRegistryRoot root, const regnotes::TKeyNames& key) override {
+    return !key.empty() && ::RegDeleteTreeW(win32::RootKey(root), PathOf(key, key.size()).c_str()) == ERROR_SUCCESS;
+  }
+  // The registry keeps no order of keys: the position does not matter.
+  bool AddKey(TRegistryRoot root, const regnotes::TKeyNames& key, size_t, const TRegistryKey& saved) override {
+    TRegKey parent;
+    return !key.empty() && parent.Create(win32::RootKey(root), PathOf(key, key.size() - 1)) &&
+           WriteTree(parent.get(), saved);
+  }
+};
 
 [[noreturn]] void NotNotable(const std::string& what) {
   throw ScriptError("The install journal cannot keep " + what +
@@ -265,9 +234,8 @@ bool KeyDeleteNote(TRegistryRoot root, const std::string& keyPath, TRegistryNote
 }
 
 TRegistryUndo UndoNote(const std::string& kind, const TRegistryNote& note, bool force) {
-  if (kind == "regwrite") return UndoValueWrite(note, force);
-  if (kind == "regdelete") return UndoKeyDelete(note, force);
-  throw ScriptError("unknown registry record kind " + kind);
+  TSystemKeys keys;
+  return regnotes::UndoNote(keys, kind, note, force);
 }
 
 }  // namespace win32reg

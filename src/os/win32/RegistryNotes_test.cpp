@@ -13,6 +13,7 @@
 
 #include "base/ScriptError.h"
 #include "os/Registry.h"
+#include "support/RegistryUndoCases.h"
 
 namespace {
 
@@ -288,6 +289,15 @@ TEST_F(RegistryNotesWin32Test, ADamagedNoteIsAScriptError) {
   EXPECT_THROW(Undo("regdelete", {{"root", "HKEY_CURRENT_USER"}, {"key", base}, {"index", "0"}, {"data", "junk"}}),
                ScriptError);
   EXPECT_THROW(Undo("regother", note), ScriptError);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared table of registry undo cases on the system's registry.
+TEST_F(RegistryNotesWin32Test, TheSharedUndoCasesOnTheSystemsRegistry) {
+  registry_cases::RunAll([] { return OpenSystemRegistry(); }, base);
 }
 
 }  // namespace
