@@ -26,6 +26,12 @@ function(add_win32_desktop_tests)
   add_test(NAME win_imports_setup COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_imports.sh ${SETUP_OBJDUMP}
     $<TARGET_FILE:setup>)
 
+  # The rights each program asks for, read from its manifest.
+  add_executable(manifest_level ${CMAKE_SOURCE_DIR}/tests/support/win/manifest_level.c)
+  target_link_options(manifest_level PRIVATE -municode)
+  add_test(NAME win_manifest_levels COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_manifest_levels.sh
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:manifest_level> $<TARGET_FILE:setup> $<TARGET_FILE:setup-console>)
+
   # Screen tests: setup.exe under Wine on a virtual X server, one at a time
   # (they share a Wine prefix of their own).
   foreach(name wine_gui_window wine_gui_demo)
