@@ -34,7 +34,10 @@ function(add_win32_desktop_tests)
 
   # Screen tests: setup.exe under Wine on a virtual X server, one at a time
   # (they share a Wine prefix of their own).
-  foreach(name wine_gui_window wine_gui_demo)
+  # Reads a message box's texts for the start-up screen test.
+  add_executable(window_text ${CMAKE_SOURCE_DIR}/tests/support/win/window_text.c)
+  target_link_options(window_text PRIVATE -municode)
+  foreach(name wine_gui_window wine_gui_demo wine_gui_start)
     add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${name}.sh)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_gui TIMEOUT 300 ENVIRONMENT
       "SETUP_BIN_DIR=${CMAKE_BINARY_DIR};SETUP_SOURCE_DIR=${CMAKE_SOURCE_DIR};SETUP_WINEPREFIX=${SETUP_WINEPREFIX};SETUP_WINE_ARCH=${CMAKE_SYSTEM_PROCESSOR}")
