@@ -14,7 +14,9 @@ holder=${*:n:1}
 # time counts from when the script makes that folder, right before its CP.
 hold() {
   local ready=$WORK/ready-$RANDOM
-  "${runner[@]}" "$holder" "$1" "$2" "$ready" ${3:+"$3"} &
+  # Its output goes to a file: Wine's own services, started with it, keep
+  # whatever output they inherit open after the test.
+  "${runner[@]}" "$holder" "$1" "$2" "$ready" ${3:+"$3"} >>"$WORK/holder.log" 2>&1 &
   HOLDER=$!
   for _ in $(seq 1 300); do
     [ -e "$ready" ] && return 0
@@ -49,7 +51,8 @@ run_console "$A"
 if kill -0 "$HOLDER" 2>/dev/null; then pass; else fail "the copy waited until the holder let go (the waits are not bounded)" "$OUT"; fi
 expect_status 1 "a file held past the waits"
 expect_contains "game.tlk is in use" "the error names the held file"
-expect_contains "close the game first" "the error says what to do"
+# Wine's Restart Manager names no holder, so the text is the one without a name.
+expect_contains "Close the game" "the error says what to do"
 wait "$HOLDER"
 expect_eq "$(cat "$A/game.tlk")" "old" "the held file is as it was"
 expect_eq "$(ls -A "$A" | tr '\n' ' ')" "Rules.txt copying game.tlk new.txt " "no half-made file left beside it"
