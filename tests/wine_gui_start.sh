@@ -25,7 +25,11 @@ SETUP_PID=$!
 box_text setup
 expect_contains "Unpack the whole add-on" "the lone installer says to unpack the add-on"
 expect_contains "Temp1_addon.zip" "and names the folder it searched"
-kill "$SETUP_PID" 2>/dev/null; wait "$SETUP_PID" 2>/dev/null; SETUP_PID=""
+# Its main window stays open in its first state; every Wine program of the
+# test's prefix ends here, so no window of this run is found by the next.
+WINEPREFIX=$GUI_PREFIX "$WINESERVER" -k 2>/dev/null
+wait "$SETUP_PID" 2>/dev/null
+SETUP_PID=""
 
 # Beside its Rules.txt in a folder named in Cyrillic, started from elsewhere.
 GAMES=$WORK/Игры
