@@ -26,9 +26,18 @@ function(add_win32_desktop_tests)
   add_test(NAME win_imports_setup COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_imports.sh ${SETUP_OBJDUMP}
     $<TARGET_FILE:setup>)
 
+  # The rights each program asks for, read from its manifest.
+  add_executable(manifest_level ${CMAKE_SOURCE_DIR}/tests/support/win/manifest_level.c)
+  target_link_options(manifest_level PRIVATE -municode)
+  add_test(NAME win_manifest_levels COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_manifest_levels.sh
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:manifest_level> $<TARGET_FILE:setup> $<TARGET_FILE:setup-console>)
+
   # Screen tests: setup.exe under Wine on a virtual X server, one at a time
   # (they share a Wine prefix of their own).
-  foreach(name wine_gui_window wine_gui_demo)
+  # Reads a message box's texts for the start-up screen test.
+  add_executable(window_text ${CMAKE_SOURCE_DIR}/tests/support/win/window_text.c)
+  target_link_options(window_text PRIVATE -municode)
+  foreach(name wine_gui_window wine_gui_demo wine_gui_start)
     add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${name}.sh)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_gui TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT
       "SETUP_BIN_DIR=${CMAKE_BINARY_DIR};SETUP_SOURCE_DIR=${CMAKE_SOURCE_DIR};SETUP_WINEPREFIX=${SETUP_WINEPREFIX};SETUP_WINE_ARCH=${CMAKE_SYSTEM_PROCESSOR}")

@@ -44,6 +44,13 @@ function(add_windows_tests)
   add_executable(record_args ${CMAKE_SOURCE_DIR}/tests/support/win/record_args.c)
   target_link_options(record_args PRIVATE -municode)
 
+  # Files held open by another program: this one holds them.
+  add_executable(hold_file ${CMAKE_SOURCE_DIR}/tests/support/win/hold_file.c)
+  target_link_options(hold_file PRIVATE -municode)
+  add_test(NAME win_held_files COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_held_files.sh
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:hold_file>)
+  set_tests_properties(win_held_files PROPERTIES TIMEOUT 300 ENVIRONMENT "SETUP_CONSOLE=${SETUP_CONSOLE_RUNNER};SETUP_PLATFORM=windows;SETUP_BIN_DIR=${CMAKE_BINARY_DIR}")
+
   find_program(SETUP_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump objdump REQUIRED)
   add_test(NAME win_imports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_imports.sh ${SETUP_OBJDUMP}
     $<TARGET_FILE:setup-console> $<TARGET_FILE:unit_tests> $<TARGET_FILE:record_args>)

@@ -228,7 +228,10 @@ int RunConsole(const std::vector<std::string>& args) {
     TMainForm form(desktop, title);
     if (trace) form.SetObserver(&tracer);
     bool running =
-        form.HandleEvent([&] { form.FormCreate(positional, std::make_unique<TScriptCommands>(form, services)); });
+        form.HandleEvent([&] {
+          // The runner looks in its own folder never: authors start it where they mean.
+          form.FormCreate(AddonStartArguments(positional, ""), std::make_unique<TScriptCommands>(form, services));
+        });
     for (size_t c = 0; running && c < clicks.size(); ++c) {
       TGraphicButton* target = nullptr;
       for (auto& b : form.Buttons)

@@ -10,6 +10,7 @@
 
 #include "app/ProgramStores.h"
 #include "app/ProgramVersion.h"
+#include "app/SetupUsage.h"
 #include "base/CodePage.h"
 #include "commands/ScriptCommands.h"
 #include "desktop/fltk/FltkDesktop.h"
@@ -18,26 +19,11 @@
 #include "os/SystemServices.h"
 #include "ui/MainForm.h"
 
-namespace {
-
-const char kUsage[] =
-    "Usage: setup [ADDON-FOLDER]\n"
-    "\n"
-    "Installs a game add-on: runs the installation script Rules.txt of\n"
-    "ADDON-FOLDER in a window. Without ADDON-FOLDER the current folder is used,\n"
-    "or, when it holds no Rules.txt, the folder the setup program is in.\n"
-    "\n"
-    "  --help      this text\n"
-    "  --version   the program's version\n"
-    "\n"
-    "setup-console runs the same script without a window (see setup-console --help).\n";
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Answered before any window or display is needed.
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(SetupUsage("setup").c_str(), stdout);
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
@@ -54,8 +40,10 @@ int main(int argc, char** argv) {
   // program before the window is ever shown.
   std::vector<std::string> given;
   if (argc > 1) given.push_back(codepage::Utf8ToCp1250(argv[1]));
-  std::vector<std::string> args = WindowedStartArguments(given, given.empty() ? osys::ProgramFolder() : "");
-  if (form.HandleEvent([&] { form.FormCreate(args, std::make_unique<TScriptCommands>(form, services)); }))
+  if (form.HandleEvent([&] {
+        std::vector<std::string> args = AddonStartArguments(given, given.empty() ? osys::ProgramFolder() : "");
+        form.FormCreate(args, std::make_unique<TScriptCommands>(form, services));
+      }))
     desktop.RunMainWindow(form);
   return 0;
 }

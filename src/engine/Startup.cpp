@@ -1,5 +1,6 @@
 #include "engine/Startup.h"
 
+#include "base/ScriptError.h"
 #include "base/Text.h"
 #include "os/FileSystem.h"
 
@@ -16,9 +17,14 @@ std::string ApplicationTitleFromProgram(const std::string& argv0) {
   return name;
 }
 
-std::vector<std::string> WindowedStartArguments(const std::vector<std::string>& args, const std::string& programFolder) {
+std::vector<std::string> AddonStartArguments(const std::vector<std::string>& args, const std::string& programFolder) {
   // Only the first argument counts.
   if (!args.empty()) return {args[0]};
   if (programFolder.empty() || fsys::FileExists("Rules.txt")) return {};
-  return {programFolder};
+  char last = programFolder.back();
+  std::string separator = last == '\\' || last == '/' ? "" : "\\";
+  if (fsys::FileExists(programFolder + separator + "Rules.txt")) return {programFolder};
+  throw ScriptError("Rules.txt is in neither the current folder nor the installer's own folder " + programFolder +
+                    ". Unpack the whole add-on (every file of its archive, not only the installer) and start the"
+                    " installer in the folder it was unpacked to");
 }

@@ -12,8 +12,12 @@ std::string ErrorDisplayText(const std::string& text);
 // letter after the first one in lower case (SETUP.EXE gives Setup).
 std::string ApplicationTitleFromProgram(const std::string& argv0);
 
-// The windowed program's start-up arguments (Windows-1250): its first command
-// argument when there is one; else, when the current folder holds no
-// Rules.txt, the folder of its own program file (programFolder; "" when
-// unknown leaves the current folder).
-std::vector<std::string> WindowedStartArguments(const std::vector<std::string>& args, const std::string& programFolder);
+// The add-on folder a program starts in, as the arguments FormCreate takes
+// (Windows-1250): the first command argument when there is one; else none
+// (the current folder) when it holds Rules.txt or the program looks nowhere
+// else (programFolder ""); else the program's own folder, programFolder, when
+// it holds Rules.txt, as when a shortcut starts the installer elsewhere. When
+// neither holds it (the installer alone, taken out of its archive), raises a
+// ScriptError that says the add-on must be unpacked whole and names the
+// program's folder. Every program's start-up goes through here.
+std::vector<std::string> AddonStartArguments(const std::vector<std::string>& args, const std::string& programFolder);

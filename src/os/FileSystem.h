@@ -24,6 +24,7 @@ enum WinError : int {
   kErrorNotEnoughMemory = 8,
   kErrorGenFailure = 31,
   kErrorSharingViolation = 32,
+  kErrorLockViolation = 33,
   kErrorBadNetPath = 53,
   kIoErrorDiskFull = 101,  // the run-time library's own code, text "Disk full"
   kErrorDirNotEmpty = 145,
@@ -64,6 +65,13 @@ class TResolvedPath {
   bool knownMissing_ = false;
 };
 
+// The scripts' name for a native name the system gave the program (a dialog's
+// answer, the program's own folder). Never a name with a character replaced:
+// a component Windows-1250 cannot hold takes its short 8.3 form where the
+// volume keeps one (it names the same file); where none is, raises a
+// ScriptError that names the folder and says what to do.
+std::string ScriptNameOfNative(std::string_view native);
+
 bool DirectoryExists(std::string_view cp1250Path);
 // True when the first entry a search for the name finds is not a directory
 // (so a pattern with wildcards counts too).
@@ -72,7 +80,8 @@ bool FileExists(std::string_view cp1250Path);
 // Wildcard search, Windows style: "*" and "?" in the last component, letter
 // case ignored, hidden entries and "." and ".." included. Returns bare Windows-1250
 // names: "." and ".." first, then the rest in name order. A folder that cannot
-// be searched gives no names.
+// be searched gives no names. A name Windows-1250 cannot hold comes as its
+// short name, as ScriptNameOfNative says (or raises its error).
 struct FoundEntry {
   std::string name;
   bool isDirectory = false;
@@ -84,7 +93,9 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 int SetCurrentDir(std::string_view cp1250Path);
 
 // Creates exactly one folder, whose parent must exist. 0 on success, else the
-// code of the I/O error: a missing parent gives 3, an existing name 183.
+// code of the I/O error: a missing parent gives 3, an existing name 183. A
+// parent that refuses it to a program without full rights (Windows) raises
+// the rights error naming the parent (os/FileRefusals.h).
 int MakeFolder(std::string_view cp1250Path);
 // Removes an empty folder.
 bool RemoveFolder(std::string_view cp1250Path);
@@ -120,6 +131,9 @@ std::string ReadWholeFile(std::string_view cp1250Path);
 class TInputFile {
  public:
   // nullptr when the file cannot be opened (only a regular file can be).
+  // Where files are opened exclusively (Windows), a file another program holds
+  // is tried again for a couple of seconds; still held, it raises the error
+  // that names it and its holders (os/FileRefusals.h).
   static std::unique_ptr<TInputFile> Open(std::string_view cp1250Path);
   ~TInputFile();
   TInputFile(const TInputFile&) = delete;
@@ -146,7 +160,9 @@ class TReplacingFile {
   // target may not be written (read-only), or it is the file that source
   // (if given) reads, whatever name leads to it. A symbolic link is written
   // through: the file it leads to is replaced. An existing target's
-  // permissions carry over to the new file.
+  // permissions carry over to the new file. A folder that refuses a new file
+  // while the program runs without full rights raises the rights error
+  // naming it (os/FileRefusals.h).
   static std::unique_ptr<TReplacingFile> Create(const TResolvedPath& target, const TInputFile* source = nullptr);
   static std::unique_ptr<TReplacingFile> Create(std::string_view cp1250Target, const TInputFile* source = nullptr) {
     return Create(TResolvedPath(cp1250Target), source);
@@ -165,7 +181,10 @@ class TReplacingFile {
   // rewrites) do: the content reaches the disk before it takes the target's
   // place, and the new name after, so a crash leaves the old file or the new.
   enum class TFlush { kLeftToSystem, kToDisk };
-  // Moves the complete file into place, replacing an existing target.
+  // Moves the complete file into place, replacing an existing target. A
+  // target another program holds open is tried again for a couple of seconds
+  // (os/FileRefusals.h); still held, the error naming it and its holders is
+  // raised, and the target is as it was.
   bool Commit(TFlush flush = TFlush::kLeftToSystem);
   // Moves the complete file into place only if the target does not exist.
   bool CommitNew();

@@ -7,7 +7,8 @@
 namespace osys {
 
 // The folder of the running program file (Windows-1250, with no separator at
-// the end), or "" when the system does not tell.
+// the end), or "" when the system does not tell. A name the code page cannot
+// hold comes as fsys::ScriptNameOfNative gives it (or raises its error).
 std::string ProgramFolder();
 
 }  // namespace osys

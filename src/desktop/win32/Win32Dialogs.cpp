@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/win32/ScreenText.h"
+#include "os/FileSystem.h"
 #include "ui/FileFilter.h"
 
 namespace win32ui {
@@ -49,7 +50,13 @@ bool RunOpenFileDialog(HWND owner, const std::string& initialDir, const std::str
   // it will create; the dialog never moves the program's current directory.
   dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   if (!::GetOpenFileNameW(&dialog)) return false;
-  chosen = Narrow(name.data());
+  // A name with letters the scripts' code page lacks is never narrowed with
+  // "?" for them: it comes by its short form, or raises an error naming it.
+  const std::wstring answer(name.data());
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, answer.data(), static_cast<int>(answer.size()), nullptr, 0, nullptr, nullptr);
+  std::string native(static_cast<size_t>(std::max(size, 0)), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, answer.data(), static_cast<int>(answer.size()), native.data(), size, nullptr, nullptr);
+  chosen = fsys::ScriptNameOfNative(native);
   return true;
 }
 

@@ -10,7 +10,9 @@
 #include <cstdlib>
 
 #include "base/CodePage.h"
+#include "base/ScriptError.h"
 #include "base/Text.h"
+#include "os/FileRefusals.h"
 #include "os/posix/DirectoryCache.h"
 #include "os/posix/NativeNames.h"
 #include "os/posix/SystemErrors.h"
@@ -148,6 +150,25 @@ std::string ResolveNative(std::string_view cp1250Path, bool& missing) {
 }
 
 }  // namespace
+
+// POSIX keeps no short names: a name the code page cannot hold is refused,
+// naming its first such folder.
+std::string ScriptNameOfNative(std::string_view native) {
+  std::string script = codepage::Utf8ToCp1250(native);
+  if (codepage::Cp1250ToUtf8(script) == native) return script;
+  size_t end = 0;
+  while (end < native.size()) {
+    size_t cut = native.find('/', end);
+    if (cut == std::string_view::npos) cut = native.size();
+    std::string_view upTo = native.substr(0, cut);
+    if (codepage::Cp1250ToUtf8(codepage::Utf8ToCp1250(upTo)) != upTo) {
+      end = cut;
+      break;
+    }
+    end = cut + 1;
+  }
+  throw ScriptError(UnwritableNameText(codepage::Utf8ToCp1250(native.substr(0, end))));
+}
 
 std::string NativePath(std::string_view cp1250Path) {
   bool missing;

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 
+#include "base/ScriptError.h"
 #include "base/Text.h"
+#include "os/FileRefusals.h"
 #include "os/win32/Handle.h"
+#include "os/win32/HeldFiles.h"
+#include "os/win32/ScriptNames.h"
 #include "os/win32/WideText.h"
 
 namespace fsys {
@@ -36,9 +40,12 @@ std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
   if (ansiPattern.empty()) return found;
   char last = ansiPattern.back();
   if (last == '\\' || last == '/') return found;
+  std::wstring pattern = win32::WidePath(ansiPattern);
+  size_t cut = pattern.find_last_of(L"\\/:");
+  const std::wstring folder = cut == std::wstring::npos ? std::wstring() : pattern.substr(0, cut + 1);
   WIN32_FIND_DATAW data;
   // The system's own matching: letter case ignored, "*.*" is every name.
-  win32::TFindHandle find(::FindFirstFileExW(win32::WidePath(ansiPattern).c_str(), FindExInfoBasic, &data,
+  win32::TFindHandle find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
                                              FindExSearchNameMatch, nullptr, 0));
   if (!find.valid()) return found;
   std::vector<std::pair<std::wstring, bool>> names;
@@ -52,7 +59,9 @@ std::vector<FoundEntry> FindEntries(std::string_view ansiPattern) {
     int ra = rank(a.first), rb = rank(b.first);
     return ra != rb ? ra < rb : a.first < b.first;
   });
-  for (const auto& [name, isDirectory] : names) found.push_back({win32::Narrow(name), isDirectory});
+  // A name the code page lacks letters for is never narrowed with "?" (a
+  // wildcard, and another name): its short name stands for it.
+  for (const auto& [name, isDirectory] : names) found.push_back({win32::ShortComponent(folder, name), isDirectory});
   return found;
 }
 
@@ -70,7 +79,17 @@ int SetCurrentDir(std::string_view ansiPath) {
 int MakeFolder(std::string_view ansiPath) {
   if (ansiPath.empty()) return kErrorPathNotFound;
   if (::CreateDirectoryW(win32::WidePath(ansiPath).c_str(), nullptr)) return 0;
-  return win32::IoErrorCode(::GetLastError());
+  DWORD error = ::GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    // The folder it goes in refuses a new entry: rights, for a program without them.
+    std::string_view trimmed = ansiPath;
+    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.remove_suffix(1);
+    size_t cut = trimmed.find_last_of("\\/");
+    std::string parent = cut == std::string_view::npos ? std::string(".") : std::string(trimmed.substr(0, cut == 0 ? 1 : cut));
+    std::string text = RightsText("The folder " + parent, win32::RunningElevated());
+    if (!text.empty()) throw ScriptError(text);
+  }
+  return win32::IoErrorCode(error);
 }
 
 bool RemoveFolder(std::string_view ansiPath) {

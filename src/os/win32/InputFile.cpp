@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "os/win32/HeldFiles.h"
 #include "os/win32/WideText.h"
 #include "os/FileSystem.h"
 
@@ -13,10 +14,15 @@ std::unique_ptr<TInputFile> TInputFile::Open(std::string_view ansiPath) {
   if (ansiPath.empty()) return nullptr;
   // Others may go on reading, writing and renaming it, as on POSIX. A folder
   // cannot be opened this way at all.
-  HANDLE h = ::CreateFileW(win32::WidePath(ansiPath).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  // A file another program holds without sharing is tried again for a while.
+  const std::wstring name = win32::WidePath(ansiPath);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (!win32::RetryWhileHeld(name, false, [&] {
+        h = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return h != INVALID_HANDLE_VALUE;
+      }))
+    return nullptr;
   if (::GetFileType(h) != FILE_TYPE_DISK) {  // a device or pipe name such as CON or NUL
     ::CloseHandle(h);
     return nullptr;

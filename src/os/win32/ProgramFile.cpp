@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "os/win32/ScriptNames.h"
+
 namespace osys {
 
 std::string ProgramFolder() {
@@ -13,12 +15,9 @@ std::string ProgramFolder() {
   std::wstring path(buffer.data(), length);
   size_t cut = path.find_last_of(L"\\/");
   if (cut == std::wstring::npos) return "";
-  // "C:\" keeps its separator; any other folder drops it.
-  std::wstring folder = path.substr(0, cut > 0 && path[cut - 1] == L':' ? cut + 1 : cut);
-  int size = ::WideCharToMultiByte(1250, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(1250, 0, folder.data(), static_cast<int>(folder.size()), ansi.data(), size, nullptr, nullptr);
-  return ansi;
+  // "C:\" keeps its separator; any other folder drops it. A temporary folder
+  // under a user name in Cyrillic comes by its short name.
+  return win32::ScriptPath(path.substr(0, cut > 0 && path[cut - 1] == L':' ? cut + 1 : cut));
 }
 
 }  // namespace osys

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "base/ScriptError.h"
+#include "os/FileRefusals.h"
+#include "os/win32/HeldFiles.h"
 #include "os/win32/RegistryKey.h"
 #include "os/win32/RegistryNotes.h"
 #include "os/win32/WideText.h"
@@ -16,6 +18,18 @@
 namespace {
 
 using win32::RootKey;
+
+// A key refused for lack of rights, to a program without full rights (an
+// add-on's key under HKEY_LOCAL_MACHINE for a standard user): the error names
+// the key and says how to start with the rights. Any other failure goes on
+// as the command's own.
+void RefuseForRights(LSTATUS status, TRegistryRoot root, const std::string& keyPath) {
+  if (status != ERROR_ACCESS_DENIED) return;
+  std::string text = fsys::RightsText(
+      "The registry key " + std::string(kRegistryRootNames[static_cast<int>(root)]) + "\\" + keyPath,
+      win32::RunningElevated());
+  if (!text.empty()) throw ScriptError(text);
+}
 
 // One command's view of the registry: at most one key open at a time.
 class TWin32Registry : public TRegistry {
@@ -60,9 +74,10 @@ class TWin32Registry : public TRegistry {
     keysBeforeOpen_ = win32reg::ExistingKeys(root_, keyPath);
     openedPath_ = keyPath;
     HKEY key;
-    if (::RegCreateKeyExW(root, win32::Widen(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-      return false;
+    LSTATUS status = ::RegCreateKeyExW(root, win32::Widen(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+    RefuseForRights(status, root_, keyPath);
+    if (status != ERROR_SUCCESS) return false;
     key_ = key;
     ownsKey_ = true;
     return true;
@@ -101,7 +116,9 @@ class TWin32Registry : public TRegistry {
     // A trailing "\" names the same key; RegDeleteTree would take an empty name for the root.
     while (!path.empty() && path.back() == L'\\') path.pop_back();
     if (path.empty()) return false;  // never the root itself
-    return ::RegDeleteTreeW(RootKey(root_), path.c_str()) == ERROR_SUCCESS;
+    LSTATUS status = ::RegDeleteTreeW(RootKey(root_), path.c_str());
+    RefuseForRights(status, root_, keyPath);
+    return status == ERROR_SUCCESS;
   }
 
   TRegistryNote NoteValueWrite(const std::string& keyPath, const std::string& valueName,

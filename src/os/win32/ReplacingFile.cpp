@@ -9,7 +9,10 @@
 #include <string>
 
 #include "os/win32/FileIdentity.h"
+#include "base/ScriptError.h"
+#include "os/FileRefusals.h"
 #include "os/win32/Handle.h"
+#include "os/win32/HeldFiles.h"
 #include "os/win32/WideText.h"
 #include "os/FileSystem.h"
 
@@ -77,6 +80,12 @@ std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& reso
                                                                 win32::Utf8FromWide(target)));
     // A name left by an earlier process of the same number is skipped.
     DWORD err = ::GetLastError();
+    if (err == ERROR_ACCESS_DENIED) {
+      // The folder refuses a new file: it needs rights this program may lack.
+      std::string folder = win32::Narrow(dir.empty() ? std::wstring(L".") : dir);
+      std::string text = fsys::RightsText("The folder " + folder, win32::RunningElevated());
+      if (!text.empty()) throw ScriptError(text);
+    }
     if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return nullptr;
   }
   return nullptr;
@@ -117,7 +126,10 @@ bool TReplacingFile::Commit(TFlush flush) {
   if (toDisk && !::FlushFileBuffers(handle_)) return false;
   if (!Close()) return false;
   DWORD how = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
-  if (!::MoveFileExW(win32::WideFromUtf8(tempPath_).c_str(), win32::WideFromUtf8(targetPath_).c_str(), how))
+  const std::wstring from = win32::WideFromUtf8(tempPath_), to = win32::WideFromUtf8(targetPath_);
+  // A target another program holds open is refused (as access denied): it is
+  // tried again for a while, then named with its holder.
+  if (!win32::RetryWhileHeld(to, true, [&] { return ::MoveFileExW(from.c_str(), to.c_str(), how) != 0; }))
     return false;
   return committed_ = true;
 }
