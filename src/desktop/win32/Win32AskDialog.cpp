@@ -1,8 +1,9 @@
 // Edit boxes and push buttons are the system's controls, above the
 // background and the image buttons, which the dialog draws itself. Tab moves
 // between the controls; the first box starts with the focus and its text
-// selected; Enter is OK (or the push button that has the focus), Escape is
-// Cancel, and the close box cancels too. Everything is drawn at the scale of
+// selected; Tab goes through the boxes, then OK and Cancel, image buttons
+// too; Enter is OK (or the button that has the focus), Escape is Cancel,
+// and the close box cancels too. Everything is drawn at the scale of
 // the main window's monitor.
 
 #include "desktop/win32/Win32AskDialog.h"
@@ -19,6 +20,7 @@
 #include "desktop/win32/ScreenText.h"
 #include "ui/AskForm.h"
 #include "ui/ButtonRouter.h"
+#include "ui/KeyboardFocus.h"
 
 namespace win32ui {
 
@@ -30,6 +32,29 @@ constexpr wchar_t kClassName[] = L"AddonSetupAskDialog";
 // Push buttons get command numbers from here on, clear of IDOK and IDCANCEL,
 // which the dialog keys send.
 constexpr int kFirstPushButtonId = 1000;
+constexpr int kFirstImageStopId = 2000;
+constexpr wchar_t kStopClassName[] = L"AddonSetupImageButtonStop";
+
+// An image button's place in the Tab order. Enter on it reaches the dialog
+// as the button's command (it answers like a push button); Space sends the
+// same when it comes up, as a push button's does.
+LRESULT CALLBACK ImageStopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      ::InvalidateRect(::GetParent(window), nullptr, FALSE);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE)
+        ::PostMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(window));
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+}
 
 DWORD StyleOf(const TMyAskForm& dialog) {
   return dialog.HasBorder ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
@@ -101,15 +126,29 @@ class TAskWindow {
       ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
       edits_.push_back(edit);
     }
-    for (size_t i = 0; i < dialog_.PushButtons.size(); ++i) {
-      const TPushButtonModel& b = dialog_.PushButtons[i];
-      const TDeviceRect d = RectOnDevice(scale_, b.Left, b.Top, b.Width, b.Height);
-      // "&" marks the access key, as the system draws it.
-      HWND button = ::CreateWindowExW(0, L"BUTTON", Widen(b.Caption).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, d.Left, d.Top, d.Width,
-                                      d.Height, window_, reinterpret_cast<HMENU>(kFirstPushButtonId + i),
-                                      ::GetModuleHandleW(nullptr), nullptr);
-      ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // Then OK, then Cancel: image buttons take their turn through a window
+    // of no size that only holds the focus (the dialog draws the picture and
+    // the focus mark), push buttons are the system's.
+    RegisterWindowClassOnce(kStopClassName, ImageStopProc, false);
+    for (int result : {1, 2}) {
+      for (size_t i = 0; i < dialog_.ImageButtons.size(); ++i) {
+        if (dialog_.ImageButtons[i]->ResultCode != result) continue;
+        HWND stop = ::CreateWindowExW(0, kStopClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, window_,
+                                      reinterpret_cast<HMENU>(kFirstImageStopId + i), ::GetModuleHandleW(nullptr),
+                                      nullptr);
+        stops_.push_back({stop, dialog_.ImageButtons[i].get()});
+      }
+      for (size_t i = 0; i < dialog_.PushButtons.size(); ++i) {
+        const TPushButtonModel& b = dialog_.PushButtons[i];
+        if (b.ModalResult != result) continue;
+        const TDeviceRect d = RectOnDevice(scale_, b.Left, b.Top, b.Width, b.Height);
+        // "&" marks the access key, as the system draws it.
+        HWND button = ::CreateWindowExW(0, L"BUTTON", Widen(b.Caption).c_str(),
+                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, d.Left, d.Top, d.Width,
+                                        d.Height, window_, reinterpret_cast<HMENU>(kFirstPushButtonId + i),
+                                        ::GetModuleHandleW(nullptr), nullptr);
+        ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+      }
     }
     return true;
   }
@@ -149,6 +188,14 @@ class TAskWindow {
     for (const auto& button : dialog_.ImageButtons)
       pictures_.Draw(memory.get(), scaled_.For(button->Shown, scale_), scale_.ToDevice(button->Left),
                      scale_.ToDevice(button->Top));
+    for (const auto& stop : stops_) {
+      if (::GetFocus() != stop.window) continue;
+      const TDeviceRect mark = FocusMarkOnDevice(*stop.button, scale_);
+      const RECT rect{mark.Left, mark.Top, mark.Left + mark.Width, mark.Top + mark.Height};
+      ::SetTextColor(memory.get(), RGB(0, 0, 0));
+      ::SetBkColor(memory.get(), RGB(255, 255, 255));
+      ::DrawFocusRect(memory.get(), &rect);
+    }
     scaled_.DropUnused();
     const RECT& area = paint.rcPaint;
     ::BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, memory.get(), area.left,
@@ -195,6 +242,13 @@ class TAskWindow {
           // Enter or Escape: an image OK or Cancel button is clicked, as the
           // mouse would; the dialog closes with its answer in any case.
           self->Answer(id == IDOK ? 1 : 2);
+        } else if (id >= kFirstImageStopId && HIWORD(wParam) == BN_CLICKED) {
+          // Enter or Space on an image button: its own click.
+          const size_t index = static_cast<size_t>(id - kFirstImageStopId);
+          if (index < self->dialog_.ImageButtons.size()) {
+            self->dialog_.ImageButtons[index]->ButtonClick();
+            if (self->dialog_.ModalResult != 0) self->closed_ = true;
+          }
         } else if (id >= kFirstPushButtonId && HIWORD(wParam) == BN_CLICKED) {
           const size_t index = static_cast<size_t>(id - kFirstPushButtonId);
           if (index < self->dialog_.PushButtons.size()) self->Close(self->dialog_.PushButtons[index].ModalResult);
@@ -223,6 +277,11 @@ class TAskWindow {
   TBrushHandle face_;
   TFontHandle font_;
   std::vector<HWND> edits_;  // children of the window, which destroys them
+  struct TStop {
+    HWND window;
+    TGraphicButton* button;
+  };
+  std::vector<TStop> stops_;  // the same
   bool closed_ = false;
   bool trackingLeave_ = false;
 };
