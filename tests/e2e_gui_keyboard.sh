@@ -72,8 +72,12 @@ else
   fail "Escape closed the window"
 fi
 
-# Tab to Instalovat; Enter opens the open-file dialog, answered with keys.
+# Tab to Instalovat: the button the focus left shows normal. Enter opens the
+# open-file dialog, answered with keys.
 press_key "$MAIN" Tab
+sleep 0.5
+shown_button 124 310 "$BW" "$BH"
+expect_eq "$(differing "$WORK/button.png" "$WORK/normal.png")" 0 "the button the focus left shows normal"
 press_key "$MAIN" Return
 DIALOG=$(wait_window '^Otev')
 if [ -z "$DIALOG" ]; then
@@ -82,8 +86,6 @@ if [ -z "$DIALOG" ]; then
   exit
 fi
 pass
-shown_button 124 310 "$BW" "$BH"
-expect_eq "$(differing "$WORK/button.png" "$WORK/normal.png")" 0 "the button the focus left shows normal"
 xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 5 "$WORK/game/Hra.exe"
 xdotool key Return
@@ -103,8 +105,7 @@ fi
 sleep 0.5
 expect_eq "$(xdotool search --onlyvisible --name '^Otev' 2>/dev/null | head -n1)" "" "no second install after the message"
 
-# Shift+Tab from Instalovat: Odinstalovat; twice more wraps to Konec; Space quits.
-press_key "$MAIN" shift+Tab
+# Shift+Tab from Instalovat: Odinstalovat, then wraps to Konec; Space quits.
 press_key "$MAIN" shift+Tab
 press_key "$MAIN" shift+Tab
 press_key "$MAIN" space

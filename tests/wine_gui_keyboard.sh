@@ -78,7 +78,6 @@ fi
 sleep 1
 press_key "$MAIN" shift+Tab
 press_key "$MAIN" shift+Tab
-press_key "$MAIN" shift+Tab
 press_key "$MAIN" space
 if wait_exit; then
   expect_eq "$SETUP_STATUS" 0 "exit code after Space on Konec"
