@@ -8,7 +8,8 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/gui_lib.sh"
 skip_without_setup
-start_xvfb
+# The server keeps the root window's resources when the last client goes.
+start_xvfb -noreset
 
 SOURCE_DIR=${SETUP_SOURCE_DIR:-$(dirname "$0")/..}
 cp -r "$SOURCE_DIR/examples/demo" "$WORK/demo"
@@ -66,8 +67,10 @@ expect_eq "$ROWS" "$ROWS_PLAIN" "Xft.dpi 96: the info text as without a resoluti
 
 set_resources "Xft.dpi:	192"
 run_demo 2
-# The text is drawn with the font at twice its size: about twice as many rows.
-if [ "$ROWS_PLAIN" -gt 0 ] && [ $((ROWS * 10)) -ge $((ROWS_PLAIN * 18)) ] && [ $((ROWS * 10)) -le $((ROWS_PLAIN * 22)) ]; then
+# The text is drawn with the font at twice its size: about twice as many rows
+# (a font's pixel height rounds on its own at each size: 13 and 27 pixels for
+# 10 points, and its smoothed edges reach further).
+if [ "$ROWS_PLAIN" -gt 0 ] && [ $((ROWS * 10)) -ge $((ROWS_PLAIN * 17)) ] && [ $((ROWS * 10)) -le $((ROWS_PLAIN * 24)) ]; then
   pass
 else
   fail "Xft.dpi 192: the info text covers $ROWS rows, at 96 dpi $ROWS_PLAIN"

@@ -22,9 +22,10 @@ gui_cleanup() {
 }
 trap gui_cleanup EXIT
 
-# start_xvfb: a 1024 x 768 screen; DISPLAY points to it once it accepts clients.
+# start_xvfb [XVFB-ARGS...]: a 1024 x 768 screen; DISPLAY points to it once
+# it accepts clients.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp "$@" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
   if [ ! -s "$WORK/display" ]; then

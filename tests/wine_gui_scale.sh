@@ -58,7 +58,7 @@ ROWS_PLAIN=$ROWS
 
 set_dpi 192
 run_demo 2
-if [ "$ROWS_PLAIN" -gt 0 ] && [ $((ROWS * 10)) -ge $((ROWS_PLAIN * 17)) ] && [ $((ROWS * 10)) -le $((ROWS_PLAIN * 23)) ]; then
+if [ "$ROWS_PLAIN" -gt 0 ] && [ $((ROWS * 10)) -ge $((ROWS_PLAIN * 17)) ] && [ $((ROWS * 10)) -le $((ROWS_PLAIN * 24)) ]; then
   pass
 else
   fail "192 dpi: the info text covers $ROWS rows, at 96 dpi $ROWS_PLAIN"
