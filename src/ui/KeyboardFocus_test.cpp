@@ -90,8 +90,9 @@ TEST_F(KeyboardFocusTest, FocusedButtonShowsItsHoveredPictureAndTheOldOneNormal)
   focus.ShowFocus();
   EXPECT_EQ(b.CurrentState, 2);
   // A button the mouse is on keeps its hovered picture when the focus leaves.
-  a.ButtonMouseMove(false, 5, 5);
-  focus.KeyDown(TFocusKey::Tab);
+  b.ButtonMouseMove(false, 5, 5);
+  focus.KeyDown(TFocusKey::Tab);  // wraps to a
+  EXPECT_EQ(focus.Focused(), &a);
   EXPECT_EQ(a.CurrentState, 2);
   EXPECT_EQ(b.CurrentState, 2);
 }
