@@ -28,8 +28,8 @@ if [ -z "$MAIN" ]; then
 fi
 pass
 
-OUT=$(wine_cmd "$READER" "Kroniky Severu - instalace" click 5 2>&1 | tr -d '\r')
-INFO=$(sed -n 's/^SET _INFO //p' "$WORK/demo/Rules.txt" | iconv -f CP1250 -t UTF-8 | tr -d '\r')
+OUT=$(WINEDEBUG=${READER_DEBUG:--all} wine_cmd "$READER" "Kroniky Severu - instalace" click 5 2>&1 | tr -d '\r')
+INFO=$(sed -n 's/^SET _INFO //p' "$WORK/demo/Rules.txt" | head -n1 | iconv -f CP1250 -t UTF-8 | tr -d '\r')
 expected="window|client|Kroniky Severu - instalace|5
 child 1|text|$INFO
 child 2|text|C:\\Hry\\Kroniky Severu\\

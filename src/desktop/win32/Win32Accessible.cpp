@@ -15,6 +15,10 @@ namespace win32ui {
 
 namespace {
 
+// IAccessible's interface id, spelt out: the import library's IID_IAccessible
+// is a data export of oleacc.dll, whose address the linker resolves to a stub.
+constexpr IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 // A child id of the client object: 1 and up for the items, CHILDID_SELF for the object.
 bool ChildId(const VARIANT& child, LONG& id) {
   if (child.vt != VT_I4) return false;
@@ -35,7 +39,7 @@ class TWindowAccessibility::TObject : public IAccessible {
  public:
   TObject(HWND window, TMainForm& form, const TDisplayScale& scale, const TKeyboardFocus& focus)
       : window_(window), form_(&form), scale_(scale), focus_(focus) {
-    ::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard_));
+    ::CreateStdAccessibleObject(window, OBJID_CLIENT, kIidAccessible, reinterpret_cast<void**>(&standard_));
   }
   void Disconnect() {
     form_ = nullptr;
@@ -46,7 +50,7 @@ class TWindowAccessibility::TObject : public IAccessible {
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kIidAccessible) {
       *out = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
@@ -279,7 +283,7 @@ TWindowAccessibility::~TWindowAccessibility() {
 
 LRESULT TWindowAccessibility::Answer(WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return 0;
-  return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object_));
+  return ::LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(object_));
 }
 
 }  // namespace win32ui

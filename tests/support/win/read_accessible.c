@@ -14,6 +14,10 @@
 #include <string.h>
 #include <wchar.h>
 
+/* IAccessible's interface id, spelt out: the import library's IID_IAccessible
+ * is a data export of oleacc.dll, whose address mingw resolves to a stub. */
+static const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 static void print_utf8(const wchar_t* text) {
   char buffer[4096];
   wchar_t flat[2048];
@@ -95,9 +99,12 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   CoInitialize(NULL);
-  if (FAILED(AccessibleObjectFromWindow(s.found, (DWORD)OBJID_CLIENT, &IID_IAccessible, (void**)&object)) || !object) {
-    fputs("no accessible object\n", stdout);
-    return 1;
+  {
+    HRESULT hr = AccessibleObjectFromWindow(s.found, (DWORD)OBJID_CLIENT, &kIidAccessible, (void**)&object);
+    if (FAILED(hr) || !object) {
+      printf("no accessible object (0x%08lx)\n", (unsigned long)hr);
+      return 1;
+    }
   }
   IAccessible_get_accChildCount(object, &count);
   print_item(object, CHILDID_SELF, "window|");
