@@ -92,3 +92,31 @@ wait_exit() {
   done
   return 1
 }
+
+# demo_text_rows FILE FACTOR: how many rows of the demo's info label (44,116
+# 476x110 in the script's pixels, times FACTOR) in a window screenshot hold
+# text: rows that differ from the background, enlarged the same way, by more
+# than JPEG noise.
+demo_text_rows() {
+  local f=$2 area
+  area="$((476 * f))x$((110 * f))+$((44 * f))+$((116 * f))"
+  convert "$WORK/demo/background.jpg" -filter point -resize "$((100 * f))%" -crop "$area" +repage \
+    -type TrueColor "$WORK/bare.png"
+  convert "$1" -crop "$area" +repage -type TrueColor "$WORK/label.png"
+  compare -fuzz 12% "$WORK/bare.png" "$WORK/label.png" -compose src -highlight-color white \
+    -lowlight-color black "$WORK/diff.png" 2>/dev/null
+  convert "$WORK/diff.png" -colorspace gray -scale "1x$((110 * f))!" -depth 8 txt:- |
+    awk 'NR > 1 && /gray\(|\(/ { if ($0 !~ /#000000/) n++ } END { print n + 0 }'
+}
+
+# demo_button_exact FILE FACTOR: how many pixels of the demo's Odinstalovat
+# button (at 124, 310) in a window screenshot differ from its normal picture
+# enlarged FACTOR times, each pixel a block.
+demo_button_exact() {
+  local f=$2 bw bh
+  bw=$(identify -format %w "$WORK/demo/uninstall1.jpg")
+  bh=$(identify -format %h "$WORK/demo/uninstall1.jpg")
+  convert "$1" -crop "$((bw * f))x$((bh * f))+$((124 * f))+$((310 * f))" +repage -type TrueColor "$WORK/button.png"
+  convert "$WORK/demo/uninstall1.jpg" -filter point -resize "$((100 * f))%" -type TrueColor "$WORK/button-expected.png"
+  compare -metric AE "$WORK/button.png" "$WORK/button-expected.png" null: 2>&1 | sed 's/[^0-9].*//'
+}

@@ -7,7 +7,7 @@ objdump=$1
 shift
 # Lower-case names; the C run-time is the system's own msvcrt.dll.
 allowed=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll"
-allowed+=" comdlg32.dll comctl32.dll shlwapi.dll msvcrt.dll ws2_32.dll version.dll uxtheme.dll msimg32.dll "
+allowed+=" comdlg32.dll comctl32.dll shlwapi.dll msvcrt.dll ws2_32.dll version.dll uxtheme.dll msimg32.dll oleacc.dll "
 passed=0 failed=0
 for exe in "$@"; do
   dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | tr -d '\r')

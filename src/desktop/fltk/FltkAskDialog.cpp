@@ -6,6 +6,11 @@
 // scripts were laid out for. A borderless dialog's client area is the model's
 // size. Edit boxes and push buttons lie above the background and the image
 // buttons, as windowed controls do.
+//
+// Keyboard: Tab goes through the edit boxes, then OK and Cancel (image
+// buttons too); the first box starts with the focus and its text selected;
+// Enter is OK (or the push button that has the focus), Escape is Cancel.
+// Everything is drawn at the desktop's scale, like the main window.
 
 #include "desktop/fltk/FltkAskDialog.h"
 
@@ -20,11 +25,14 @@
 
 #include "base/CodePage.h"
 #include "desktop/fltk/FltkButtonRouter.h"
+#include "desktop/fltk/FltkDisplayScale.h"
 #include "desktop/fltk/FltkFonts.h"
 #include "desktop/fltk/FltkPictureCache.h"
 #include "desktop/fltk/ScreenColors.h"
 #include "ui/AskForm.h"
 #include "ui/ButtonRouter.h"
+#include "ui/DisplayScale.h"
+#include "ui/KeyboardFocus.h"
 
 namespace {
 
@@ -36,9 +44,38 @@ constexpr int32_t kColorWindow = static_cast<int32_t>(0x80000005u);
 // A push button that closes the dialog with its modal result.
 class TResultButton : public Fl_Button {
  public:
-  explicit TResultButton(const TPushButtonModel& model)
-      : Fl_Button(model.Left, model.Top, model.Width, model.Height), Result(model.ModalResult) {}
+  TResultButton(const TPushButtonModel& model, const TDeviceRect& r)
+      : Fl_Button(r.Left, r.Top, r.Width, r.Height), Result(model.ModalResult) {}
   int Result;
+};
+
+// An image button's place in the Tab order: it takes the focus and clicks
+// its button on Enter or Space; the dialog draws the picture and the mark.
+class TImageButtonStop : public Fl_Widget {
+ public:
+  TImageButtonStop(TGraphicButton& button, const TDeviceRect& r)
+      : Fl_Widget(r.Left, r.Top, r.Width, r.Height), Button(button) {
+    box(FL_NO_BOX);
+  }
+  void draw() override {}
+  int handle(int event) override {
+    switch (event) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        window()->redraw();
+        return 1;
+      case FL_KEYBOARD:
+        if (Fl::event_key() == ' ') {
+          Button.ButtonClick();
+          do_callback();
+          return 1;
+        }
+        return 0;
+      default:
+        return 0;  // the mouse belongs to the dialog's router
+    }
+  }
+  TGraphicButton& Button;
 };
 
 Fl_Color ToFlColor(int32_t color) {
@@ -49,19 +86,23 @@ Fl_Color ToFlColor(int32_t color) {
 class TAskWindow : public Fl_Double_Window {
  public:
   explicit TAskWindow(TMyAskForm& dialog)
-      : Fl_Double_Window(ClientLeft(dialog), ClientTop(dialog), ClientWidth(dialog), ClientHeight(dialog)),
+      : Fl_Double_Window(1, 1),
+        scale_(FltkDesktopScale()),
         dialog_(dialog),
         router_(dialog.ImageButtons) {
+    resize(scale_.ToDevice(ClientLeft(dialog)), scale_.ToDevice(ClientTop(dialog)),
+           std::max(1, scale_.ToDevice(ClientWidth(dialog))), std::max(1, scale_.ToDevice(ClientHeight(dialog))));
     copy_label(codepage::Cp1250ToUtf8(dialog.Caption).c_str());
     if (!dialog.HasBorder) border(0);
-    const TFltkFont font = FltkFontFor(dialog.Font);
+    const TFltkFont font = FltkFontFor(dialog.Font, scale_.DotsPerInch());
     const Fl_Color face = ToFlColor(dialog.Color);
     color(face);
     begin();
-    // Windowed controls in creation order, which is also the focus order.
+    // Children in focus order: the boxes, then OK, then Cancel.
     for (TAskBox& box : dialog.Boxes) {
       const TEditModel& e = box.Edit;
-      auto* input = new Fl_Input(e.Left, e.Top, e.Width, e.Height);
+      const TDeviceRect r = RectOnDevice(scale_, e.Left, e.Top, e.Width, e.Height);
+      auto* input = new Fl_Input(r.Left, r.Top, r.Width, r.Height);
       input->textfont(font.Face);
       input->textsize(font.PixelSize);
       input->color(ToFlColor(kColorWindow));
@@ -69,16 +110,26 @@ class TAskWindow : public Fl_Double_Window {
       input->value(codepage::Cp1250ToUtf8(e.Text).c_str());
       inputs_.push_back(input);
     }
-    for (const TPushButtonModel& b : dialog.PushButtons) {
-      auto* button = new TResultButton(b);
-      button->copy_label(codepage::Cp1250ToUtf8(b.Caption).c_str());  // "&" marks the access key
-      button->labelfont(font.Face);
-      button->labelsize(font.PixelSize);
-      button->color(face);
-      button->callback(PushButtonClicked, this);
+    for (int result : {1, 2}) {
+      for (const auto& image : dialog.ImageButtons) {
+        if (image->ResultCode != result) continue;
+        auto* stop = new TImageButtonStop(*image, RectOnDevice(scale_, image->Left, image->Top, image->Width(),
+                                                                image->Height()));
+        stop->callback(ImageButtonKeyed, this);
+        stops_.push_back(stop);
+      }
+      for (const TPushButtonModel& b : dialog.PushButtons) {
+        if (b.ModalResult != result) continue;
+        auto* button = new TResultButton(b, RectOnDevice(scale_, b.Left, b.Top, b.Width, b.Height));
+        button->copy_label(codepage::Cp1250ToUtf8(b.Caption).c_str());  // "&" marks the access key
+        button->labelfont(font.Face);
+        button->labelsize(font.PixelSize);
+        button->color(face);
+        button->callback(PushButtonClicked, this);
+      }
     }
     end();
-    // The close box and Escape close the dialog without a result.
+    // The close box closes the dialog without a result.
     callback(CloseRequested, this);
     set_modal();
   }
@@ -87,6 +138,10 @@ class TAskWindow : public Fl_Double_Window {
   // back into the model.
   int Run() {
     show();
+    if (!inputs_.empty()) {
+      inputs_.front()->take_focus();
+      inputs_.front()->position(inputs_.front()->size(), 0);  // all of it selected
+    }
     while (shown()) Fl::wait();
     for (size_t i = 0; i < inputs_.size(); ++i)
       dialog_.Boxes[i].Edit.Text = codepage::Utf8ToCp1250(inputs_[i]->value());
@@ -99,8 +154,18 @@ class TAskWindow : public Fl_Double_Window {
     if (damage() & ~FL_DAMAGE_CHILD) {
       fl_color(color());
       fl_rectf(0, 0, w(), h());
-      pictures_.Draw(dialog_.Background, 0, 0);
-      for (const auto& button : dialog_.ImageButtons) pictures_.Draw(button->Shown, button->Left, button->Top);
+      pictures_.Draw(scaled_.For(dialog_.Background, scale_), 0, 0);
+      for (const auto& button : dialog_.ImageButtons)
+        pictures_.Draw(scaled_.For(button->Shown, scale_), scale_.ToDevice(button->Left), scale_.ToDevice(button->Top));
+      for (TImageButtonStop* stop : stops_) {
+        if (Fl::focus() != stop) continue;
+        const TDeviceRect mark = FocusMarkOnDevice(stop->Button, scale_);
+        fl_color(FL_BLACK);
+        fl_line_style(FL_DOT);
+        fl_rect(mark.Left, mark.Top, mark.Width, mark.Height);
+        fl_line_style(0);
+      }
+      scaled_.DropUnused();
     }
     draw_children();
   }
@@ -114,6 +179,18 @@ class TAskWindow : public Fl_Double_Window {
       case FL_ENTER:
       case FL_LEAVE:
         return HandleMouse(event);
+      case FL_KEYBOARD:
+      case FL_SHORTCUT:
+        // What the focused control left unused: Enter and Escape answer.
+        if (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) {
+          Answer(true);
+          return 1;
+        }
+        if (Fl::event_key() == FL_Escape) {
+          Answer(false);
+          return 1;
+        }
+        return Fl_Double_Window::handle(event);
       default:
         return Fl_Double_Window::handle(event);
     }
@@ -131,13 +208,38 @@ class TAskWindow : public Fl_Double_Window {
   // image button holds the mouse capture.
   bool OverWindowedControl() const {
     for (int i = 0; i < children(); ++i)
-      if (Fl::event_inside(child(i))) return true;
+      if (!dynamic_cast<const TImageButtonStop*>(child(i)) && Fl::event_inside(child(i))) return true;
     return false;
+  }
+
+  // Enter: the focused push or image button, else OK; Escape: Cancel. An
+  // image OK or Cancel button is clicked, as the mouse would.
+  void Answer(bool ok) {
+    if (ok) {
+      if (auto* push = dynamic_cast<TResultButton*>(Fl::focus())) {
+        dialog_.ModalResult = push->Result;
+        hide();
+        return;
+      }
+      if (auto* stop = dynamic_cast<TImageButtonStop*>(Fl::focus())) {
+        stop->Button.ButtonClick();
+        if (dialog_.ModalResult != 0) hide();
+        return;
+      }
+    }
+    const int result = ok ? 1 : 2;
+    for (const auto& image : dialog_.ImageButtons)
+      if (image->ResultCode == result) {
+        image->ButtonClick();
+        break;
+      }
+    dialog_.ModalResult = result;
+    hide();
   }
 
   int HandleMouse(int event) {
     const bool toButtons = router_.Captured() || !OverWindowedControl() || event == FL_LEAVE;
-    TGraphicButton* touched = toButtons ? RouteFltkMouseEvent(router_, event) : nullptr;
+    TGraphicButton* touched = toButtons ? RouteFltkMouseEvent(router_, event, scale_) : nullptr;
     if (touched) redraw();
     if (dialog_.ModalResult != 0) {
       hide();
@@ -156,16 +258,24 @@ class TAskWindow : public Fl_Double_Window {
     self->hide();
   }
 
+  static void ImageButtonKeyed(Fl_Widget*, void* window) {
+    auto* self = static_cast<TAskWindow*>(window);
+    if (self->dialog_.ModalResult != 0) self->hide();
+  }
+
   static void CloseRequested(Fl_Widget*, void* window) {
     auto* self = static_cast<TAskWindow*>(window);
     self->dialog_.ModalResult = 0;
     self->hide();
   }
 
+  TDisplayScale scale_;
   TMyAskForm& dialog_;
   TButtonRouter router_;
   TFltkPictureCache pictures_;
+  TScaledPictures scaled_;
   std::vector<Fl_Input*> inputs_;  // owned by the window as its children
+  std::vector<TImageButtonStop*> stops_;  // the same
 };
 
 }  // namespace

@@ -16,9 +16,9 @@ TMouseButton EventButton() {
 
 }  // namespace
 
-TGraphicButton* RouteFltkMouseEvent(TButtonRouter& router, int event) {
-  const int x = Fl::event_x();
-  const int y = Fl::event_y();
+TGraphicButton* RouteFltkMouseEvent(TButtonRouter& router, int event, const TDisplayScale& scale) {
+  const int x = scale.ToScript(Fl::event_x());
+  const int y = scale.ToScript(Fl::event_y());
   switch (event) {
     case FL_PUSH:
       // event_clicks() counts the presses that follow a first one quickly;

@@ -9,6 +9,7 @@
 
 #include "base/CodePage.h"
 #include "desktop/fltk/FontFaces.h"
+#include "ui/FontSize.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ Fl_Font NumberOf(const std::string& toolkitName) {
 
 }  // namespace
 
-TFltkFont FltkFontFor(const TFontModel& font) {
+TFltkFont FltkFontFor(const TFontModel& font, int dotsPerInch) {
   const std::string& family = FamilyOf(codepage::Cp1250ToUtf8(SubstituteFontFace(font.Name)));
   TFltkFont result;
   result.Face = NumberOf(FontStylePrefix(font.Bold, font.Italic) + family);
-  result.PixelSize = FontPointsToPixels(font.Size);
+  result.PixelSize = FontPixelHeight(font.Size, dotsPerInch);
   return result;
 }
 

@@ -16,7 +16,9 @@ struct TFltkFont {
 // The face is looked up through fontconfig, so a Windows face finds its
 // installed metric twin ("Arial" draws as "Liberation Sans"). Faces are
 // registered with the toolkit once and reused.
-TFltkFont FltkFontFor(const TFontModel& font);
+// The pixel size follows the shared rule (ui/FontSize.h) at the given
+// resolution.
+TFltkFont FltkFontFor(const TFontModel& font, int dotsPerInch = 96);
 
 // Makes the font current for measuring and drawing.
 void SetFltkFont(const TFltkFont& font);

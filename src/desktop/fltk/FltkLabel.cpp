@@ -18,8 +18,8 @@ std::vector<std::string> ShownLines(const TLabelModel& label) {
 
 }  // namespace
 
-TLabelSize MeasureLabelText(const TLabelModel& label) {
-  SetFltkFont(FltkFontFor(label.Font));
+TLabelSize MeasureLabelText(const TLabelModel& label, int dotsPerInch) {
+  SetFltkFont(FltkFontFor(label.Font, dotsPerInch));
   TLabelSize size;
   std::vector<std::string> lines = ShownLines(label);
   for (const std::string& line : lines) size.Width = std::max(size.Width, MeasureCp1250(line));
@@ -27,8 +27,8 @@ TLabelSize MeasureLabelText(const TLabelModel& label) {
   return size;
 }
 
-void DrawLabel(const TLabelModel& label) {
-  SetFltkFont(FltkFontFor(label.Font));
+void DrawLabel(const TLabelModel& label, int dotsPerInch) {
+  SetFltkFont(FltkFontFor(label.Font, dotsPerInch));
   TRgb rgb = ColorValueToRgb(label.Font.Color);
   fl_color(rgb.R, rgb.G, rgb.B);
   const int lineHeight = fl_height();

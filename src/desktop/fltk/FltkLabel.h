@@ -10,6 +10,7 @@ struct TLabelSize {
   int Height = 0;
 };
 
-// The size an auto-sized label takes for its text.
-TLabelSize MeasureLabelText(const TLabelModel& label);
-void DrawLabel(const TLabelModel& label);
+// The size an auto-sized label takes for its text. The label's bounds are
+// device pixels; its font is drawn at the given resolution.
+TLabelSize MeasureLabelText(const TLabelModel& label, int dotsPerInch = 96);
+void DrawLabel(const TLabelModel& label, int dotsPerInch = 96);

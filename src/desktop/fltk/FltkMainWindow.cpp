@@ -7,6 +7,7 @@
 
 #include "base/CodePage.h"
 #include "desktop/fltk/FltkButtonRouter.h"
+#include "desktop/fltk/FltkDisplayScale.h"
 #include "desktop/fltk/FltkLabel.h"
 #include "desktop/fltk/ScreenColors.h"
 #include "ui/MainForm.h"
@@ -16,10 +17,44 @@ namespace {
 // A window needs at least one pixel each way.
 int AtLeastOne(int size) { return std::max(size, 1); }
 
+// The key as the focus model knows it.
+TFocusKey FocusKeyOf(int key, bool shift) {
+  switch (key) {
+    case FL_Tab: return shift ? TFocusKey::ShiftTab : TFocusKey::Tab;
+    case 0xfe20: return TFocusKey::ShiftTab;  // ISO_Left_Tab: Shift+Tab on many keyboards
+    case FL_Enter:
+    case FL_KP_Enter: return TFocusKey::Enter;
+    case ' ': return TFocusKey::Space;
+    default: return TFocusKey::Other;
+  }
+}
+
+// A dotted line of alternating black and white pixels, seen on any picture.
+void DottedRect(int x, int y, int w, int h) {
+  if (w < 1 || h < 1) return;
+  auto dot = [](int px, int py) {
+    fl_color(((px + py) & 1) ? FL_WHITE : FL_BLACK);
+    fl_point(px, py);
+  };
+  for (int i = 0; i < w; ++i) {
+    dot(x + i, y);
+    dot(x + i, y + h - 1);
+  }
+  for (int i = 0; i < h; ++i) {
+    dot(x, y + i);
+    dot(x + w - 1, y + i);
+  }
+}
+
 }  // namespace
 
 TFltkMainWindow::TFltkMainWindow(TMainForm& form)
-    : Fl_Window(AtLeastOne(form.Width), AtLeastOne(form.Height)), form_(form), router_(form.Buttons) {
+    : Fl_Window(1, 1),
+      form_(form),
+      scale_(FltkDesktopScale()),
+      router_(form.Buttons),
+      focus_(form.Buttons) {
+  size(AtLeastOne(scale_.ToDevice(form.Width)), AtLeastOne(scale_.ToDevice(form.Height)));
   end();
   border(0);
   callback(OnClose);
@@ -42,9 +77,13 @@ void TFltkMainWindow::ShowCentred() {
   int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
   Fl::screen_xywh(screenX, screenY, screenW, screenH, 0);
   // A window larger than the screen keeps its top-left corner on it.
-  form_.Left = std::max(screenX, screenX + (screenW - w()) / 2);
-  form_.Top = std::max(screenY, screenY + (screenH - h()) / 2);
-  position(form_.Left, form_.Top);
+  const int left = std::max(screenX, screenX + (screenW - w()) / 2);
+  const int top = std::max(screenY, screenY + (screenH - h()) / 2);
+  // The model's screen position is in script pixels too, so that an ask
+  // dialog placed from it lands where the script meant at any scale.
+  form_.Left = scale_.ToScript(left);
+  form_.Top = scale_.ToScript(top);
+  position(left, top);
   show();
 }
 
@@ -55,12 +94,13 @@ void TFltkMainWindow::ModelChanged() {
     copy_label(title_.c_str());
   }
   // The window keeps its top-left corner when the background changes size.
-  if (w() != AtLeastOne(form_.Width) || h() != AtLeastOne(form_.Height))
-    size(AtLeastOne(form_.Width), AtLeastOne(form_.Height));
+  const int width = AtLeastOne(scale_.ToDevice(form_.Width)), height = AtLeastOne(scale_.ToDevice(form_.Height));
+  if (w() != width || h() != height) size(width, height);
   if (form_.MainPath.AutoSize) {
-    TLabelSize size = MeasureLabelText(form_.MainPath);
-    form_.MainPath.Width = size.Width;
-    form_.MainPath.Height = size.Height;
+    // Measured with the font at the scaled size, kept in script pixels.
+    TLabelSize size = MeasureLabelText(form_.MainPath, scale_.DotsPerInch());
+    form_.MainPath.Width = scale_.SizeToScript(size.Width);
+    form_.MainPath.Height = scale_.SizeToScript(size.Height);
   }
   Invalidate();
 }
@@ -68,8 +108,10 @@ void TFltkMainWindow::ModelChanged() {
 TFltkMainWindow::TScene TFltkMainWindow::SceneOfModel() const {
   TScene scene{w(), h(), form_.Color, form_.Background.get(), form_.MainInfo, form_.MainPath,
                form_.MainProgressbar.Picture.get(), form_.MainProgressbar.Left, form_.MainProgressbar.Top,
-               form_.MainProgressbar.Height, {}};
+               form_.MainProgressbar.Height, {}, nullptr, false};
   for (const auto& button : form_.Buttons) scene.buttons.emplace_back(button->Shown.get(), button->Left, button->Top);
+  scene.focused = focus_.Focused();
+  scene.focusVisible = focus_.FocusVisible();
   return scene;
 }
 
@@ -87,14 +129,19 @@ void TFltkMainWindow::Invalidate() {
       }
       progressFrom_ = from;
       progressTo_ = to;
-      damage(kProgressDamage, form_.MainProgressbar.Left + from, form_.MainProgressbar.Top, to - from,
-             form_.MainProgressbar.Height);
+      const TDeviceRect stretch = ProgressStretch(from, to);
+      damage(kProgressDamage, stretch.Left, stretch.Top, stretch.Width, stretch.Height);
     }
   } else {
     redraw();
   }
   scene_ = std::move(scene);
   barWidth_ = barWidth;
+}
+
+TDeviceRect TFltkMainWindow::ProgressStretch(int from, int to) const {
+  const TImageModel& bar = form_.MainProgressbar;
+  return RectOnDevice(scale_, bar.Left + from, bar.Top, to - from, bar.Height);
 }
 
 void TFltkMainWindow::RepaintNow() {
@@ -118,10 +165,11 @@ void TFltkMainWindow::flush() {
   // only that stretch copied to the screen. Anything else, or a window the
   // system uncovered, is drawn and copied whole.
   const bool progressOnly = !newBuffer && damage() == kProgressDamage;
-  const int x = progressOnly ? form_.MainProgressbar.Left + progressFrom_ : 0;
-  const int y = progressOnly ? form_.MainProgressbar.Top : 0;
-  const int width = progressOnly ? progressTo_ - progressFrom_ : w();
-  const int height = progressOnly ? form_.MainProgressbar.Height : h();
+  const TDeviceRect stretch = ProgressStretch(progressFrom_, progressTo_);
+  const int x = progressOnly ? stretch.Left : 0;
+  const int y = progressOnly ? stretch.Top : 0;
+  const int width = progressOnly ? stretch.Width : w();
+  const int height = progressOnly ? stretch.Height : h();
   if (newBuffer || (damage() & ~FL_DAMAGE_EXPOSE)) {
     fl_begin_offscreen(buffer_);
     fl_push_clip(x, y, width, height);
@@ -138,19 +186,58 @@ void TFltkMainWindow::DrawScene() {
   TRgb face = ColorValueToRgb(form_.Color);
   fl_color(face.R, face.G, face.B);
   fl_rectf(0, 0, w(), h());
-  pictures_.Draw(form_.Background, 0, 0);
+  pictures_.Draw(scaled_.For(form_.Background, scale_), 0, 0);
 
-  DrawLabel(form_.MainInfo);
+  const int dpi = scale_.DotsPerInch();
+  DrawLabel(LabelOnDevice(form_.MainInfo, scale_), dpi);
   const TImageModel& bar = form_.MainProgressbar;
-  pictures_.Draw(bar.Picture, bar.Left, bar.Top, bar.Width, bar.Height);
-  DrawLabel(form_.MainPath);
-  for (const auto& button : form_.Buttons) pictures_.Draw(button->Shown, button->Left, button->Top);
+  const TDeviceRect barArea = RectOnDevice(scale_, bar.Left, bar.Top, bar.Width, bar.Height);
+  pictures_.Draw(scaled_.For(bar.Picture, scale_), barArea.Left, barArea.Top, barArea.Width, barArea.Height);
+  DrawLabel(LabelOnDevice(form_.MainPath, scale_), dpi);
+  for (const auto& button : form_.Buttons)
+    pictures_.Draw(scaled_.For(button->Shown, scale_), scale_.ToDevice(button->Left), scale_.ToDevice(button->Top));
+  const TGraphicButton* focused = focus_.Focused();
+  if (focused && focus_.FocusVisible()) {
+    const TDeviceRect mark = FocusMarkOnDevice(*focused, scale_);
+    DottedRect(mark.Left, mark.Top, mark.Width, mark.Height);
+  }
 
+  scaled_.DropUnused();
   pictures_.DropUnused();
+}
+
+int TFltkMainWindow::HandleKey(int event) {
+  const TFocusKey key = FocusKeyOf(Fl::event_key(), Fl::event_state(FL_SHIFT) != 0);
+  if (event == FL_KEYUP) {
+    focus_.KeyUp(key);
+    return key == TFocusKey::Other ? 0 : 1;
+  }
+  if (key == TFocusKey::Other || Fl::event_state(FL_CTRL | FL_ALT | FL_META)) return 0;
+  if (handlingEvent_) return 1;
+  handlingEvent_ = true;
+  struct TDone {
+    bool& flag;
+    ~TDone() { flag = false; }
+  } done{handlingEvent_};
+  // The pressed picture is drawn before the section runs, as after a mouse press.
+  bool running = form_.HandleEvent([&] { focus_.KeyDown(key, [this] { RepaintNow(); }); });
+  if (running)
+    ModelChanged();
+  else
+    CloseAllWindows();
+  return 1;
 }
 
 int TFltkMainWindow::handle(int event) {
   switch (event) {
+    case FL_FOCUS:
+      return 1;  // the window takes the keyboard: it has no widgets to give it to
+    case FL_UNFOCUS:
+      focus_.ForgetHeldKeys();
+      return 1;
+    case FL_KEYBOARD:
+    case FL_KEYUP:
+      return HandleKey(event);
     case FL_PUSH:
     case FL_RELEASE:
     case FL_ENTER:
@@ -173,7 +260,10 @@ int TFltkMainWindow::handle(int event) {
 
   // A click's section runs in here; its error reaches the error display.
   // What the event changed (often nothing, for a move) is drawn again.
-  bool running = form_.HandleEvent([&] { RouteFltkMouseEvent(router_, event); });
+  bool running = form_.HandleEvent([&] {
+    RouteFltkMouseEvent(router_, event, scale_);
+    focus_.ShowFocus();
+  });
   if (running)
     ModelChanged();
   else

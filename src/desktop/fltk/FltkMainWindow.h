@@ -1,8 +1,9 @@
 #pragma once
 // The main window on the toolkit: a borderless window that draws the form's
 // model (background, labels, progress picture, image buttons, in the order
-// they were created) and hands mouse events to the image buttons. The model
-// keeps all state; the window only shows it.
+// they were created) and hands mouse and key events to the image buttons.
+// The model keeps all state; the window only shows it, at the desktop's
+// scale (the model stays in the script's pixels).
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
@@ -16,6 +17,8 @@
 #include "desktop/fltk/FltkPictureCache.h"
 #include "ui/ButtonRouter.h"
 #include "ui/Controls.h"
+#include "ui/DisplayScale.h"
+#include "ui/KeyboardFocus.h"
 
 class TMainForm;
 
@@ -52,9 +55,14 @@ class TFltkMainWindow : public Fl_Window {
     const TPicture* bar;
     int barLeft, barTop, barHeight;
     std::vector<std::tuple<const TPicture*, int, int>> buttons;
+    const void* focused;
+    bool focusVisible;
     bool operator==(const TScene&) const = default;
   };
   TScene SceneOfModel() const;
+  int HandleKey(int event);
+  // The stretch of the progress picture between two widths, on the device.
+  TDeviceRect ProgressStretch(int from, int to) const;
   // Marks what changed since the last call for drawing.
   void Invalidate();
   void DrawScene();
@@ -64,7 +72,10 @@ class TFltkMainWindow : public Fl_Window {
   static void OnClose(Fl_Widget* window, void*);
 
   TMainForm& form_;
+  TDisplayScale scale_;
   TButtonRouter router_;
+  TKeyboardFocus focus_;
+  TScaledPictures scaled_;
   TFltkPictureCache pictures_;
   std::string title_;
   bool handlingEvent_ = false;

@@ -1,7 +1,6 @@
 #include "desktop/fltk/FontFaces.h"
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 #include "base/Text.h"
@@ -21,14 +20,6 @@ std::string SubstituteFontFace(const std::string& face) {
   for (const auto& [name, twin] : kTwins)
     if (key == name) return twin;
   return face;
-}
-
-int FontPointsToPixels(int points) {
-  long long size = points == 0 ? 8 : std::llabs(static_cast<long long>(points));
-  long long pixels = (size * 96 + 36) / 72;
-  if (pixels < 1) return 1;
-  if (pixels > 500) return 500;
-  return static_cast<int>(pixels);
 }
 
 char FontStylePrefix(bool bold, bool italic) {

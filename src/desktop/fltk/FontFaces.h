@@ -8,11 +8,6 @@
 // drawn like "Arial"). Other names are returned unchanged.
 std::string SubstituteFontFace(const std::string& face);
 
-// Points to pixels at 96 dots per inch, rounded as the system rounds a font
-// height. A size of 0 means the default 8 points; a negative size counts as
-// its absolute value; the result is kept between 1 and 500 pixels.
-int FontPointsToPixels(int points);
-
 // The one-character style prefix that the toolkit's face names carry:
 // " " regular, "B" bold, "I" italic, "P" bold italic.
 char FontStylePrefix(bool bold, bool italic);

@@ -12,11 +12,6 @@ TEST(FontFacesTest, OldInterfaceFacesGetTheirMetricTwins) {
   EXPECT_EQ(SubstituteFontFace("Bookman Old Style"), "Bookman Old Style");
 }
 
-TEST(FontFacesTest, PointsBecomePixelsAtNinetySixDotsPerInch) {
-  const std::pair<int, int> cases[] = {{8, 11}, {9, 12}, {10, 13}, {12, 16}, {0, 11}, {-10, 13}, {100000, 500}};
-  for (auto [points, pixels] : cases) EXPECT_EQ(FontPointsToPixels(points), pixels) << points;
-}
-
 TEST(FontFacesTest, StylePrefixNamesBoldAndItalic) {
   EXPECT_EQ(FontStylePrefix(false, false), ' ');
   EXPECT_EQ(FontStylePrefix(true, false), 'B');

@@ -1,7 +1,10 @@
 // Edit boxes and push buttons are the system's controls, above the
 // background and the image buttons, which the dialog draws itself. Tab moves
-// between the controls; Escape and the close box cancel; Enter does nothing,
-// as no button is the default one.
+// between the controls; the first box starts with the focus and its text
+// selected; Tab goes through the boxes, then OK and Cancel, image buttons
+// too; Enter is OK (or the button that has the focus), Escape is Cancel,
+// and the close box cancels too. Everything is drawn at the scale of
+// the main window's monitor.
 
 #include "desktop/win32/Win32AskDialog.h"
 
@@ -11,11 +14,13 @@
 #include "desktop/win32/GdiObjects.h"
 #include "desktop/win32/Win32Look.h"
 #include "desktop/win32/Win32MouseRouting.h"
+#include "desktop/win32/Win32Scale.h"
 #include "desktop/win32/WindowClass.h"
 #include "desktop/win32/Win32Pictures.h"
 #include "desktop/win32/ScreenText.h"
 #include "ui/AskForm.h"
 #include "ui/ButtonRouter.h"
+#include "ui/KeyboardFocus.h"
 
 namespace win32ui {
 
@@ -27,6 +32,29 @@ constexpr wchar_t kClassName[] = L"AddonSetupAskDialog";
 // Push buttons get command numbers from here on, clear of IDOK and IDCANCEL,
 // which the dialog keys send.
 constexpr int kFirstPushButtonId = 1000;
+constexpr int kFirstImageStopId = 2000;
+constexpr wchar_t kStopClassName[] = L"AddonSetupImageButtonStop";
+
+// An image button's place in the Tab order. Enter on it reaches the dialog
+// as the button's command (it answers like a push button); Space sends the
+// same when it comes up, as a push button's does.
+LRESULT CALLBACK ImageStopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      ::InvalidateRect(::GetParent(window), nullptr, FALSE);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE)
+        ::PostMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(window));
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+}
 
 DWORD StyleOf(const TMyAskForm& dialog) {
   return dialog.HasBorder ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
@@ -47,7 +75,10 @@ class TAskWindow {
     const bool ownerWasEnabled = owner_ && !::EnableWindow(owner_, FALSE);
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
-    if (!edits_.empty()) ::SetFocus(edits_.front());
+    if (!edits_.empty()) {
+      ::SetFocus(edits_.front());
+      ::SendMessageW(edits_.front(), EM_SETSEL, 0, -1);
+    }
     MSG message;
     bool quit = false;
     while (!closed_) {
@@ -73,7 +104,10 @@ class TAskWindow {
  private:
   bool Create() {
     RegisterWindowClassOnce(kClassName, WindowProc, false);
-    const RECT client = AskDialogClientArea(dialog_);
+    scale_ = WindowScale(owner_);
+    const RECT area = AskDialogClientArea(dialog_);
+    const TDeviceRect r = RectOnDevice(scale_, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    const RECT client{r.Left, r.Top, r.Left + r.Width, r.Top + r.Height};
     RECT outer = client;
     ::AdjustWindowRectEx(&outer, StyleOf(dialog_), FALSE, ExStyleOf(dialog_));
     window_ = ::CreateWindowExW(ExStyleOf(dialog_), kClassName, Widen(dialog_.Caption).c_str(), StyleOf(dialog_),
@@ -81,24 +115,40 @@ class TAskWindow {
                                 nullptr, ::GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     face_.Reset(::CreateSolidBrush(ColorRefOf(dialog_.Color)));
-    font_ = CreateScriptFont(dialog_.Font, ScreenDotsPerInch());
+    font_ = CreateScriptFont(dialog_.Font, scale_.DotsPerInch());
     // Windowed controls in creation order, which is also the Tab order.
     for (const TAskBox& box : dialog_.Boxes) {
       const TEditModel& e = box.Edit;
+      const TDeviceRect d = RectOnDevice(scale_, e.Left, e.Top, e.Width, e.Height);
       HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Widen(e.Text).c_str(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, e.Left, e.Top, e.Width,
-                                    e.Height, window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, d.Left, d.Top, d.Width,
+                                    d.Height, window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
       ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
       edits_.push_back(edit);
     }
-    for (size_t i = 0; i < dialog_.PushButtons.size(); ++i) {
-      const TPushButtonModel& b = dialog_.PushButtons[i];
-      // "&" marks the access key, as the system draws it.
-      HWND button = ::CreateWindowExW(0, L"BUTTON", Widen(b.Caption).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, b.Left, b.Top, b.Width,
-                                      b.Height, window_, reinterpret_cast<HMENU>(kFirstPushButtonId + i),
-                                      ::GetModuleHandleW(nullptr), nullptr);
-      ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // Then OK, then Cancel: image buttons take their turn through a window
+    // of no size that only holds the focus (the dialog draws the picture and
+    // the focus mark), push buttons are the system's.
+    RegisterWindowClassOnce(kStopClassName, ImageStopProc, false);
+    for (int result : {1, 2}) {
+      for (size_t i = 0; i < dialog_.ImageButtons.size(); ++i) {
+        if (dialog_.ImageButtons[i]->ResultCode != result) continue;
+        HWND stop = ::CreateWindowExW(0, kStopClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, window_,
+                                      reinterpret_cast<HMENU>(kFirstImageStopId + i), ::GetModuleHandleW(nullptr),
+                                      nullptr);
+        stops_.push_back({stop, dialog_.ImageButtons[i].get()});
+      }
+      for (size_t i = 0; i < dialog_.PushButtons.size(); ++i) {
+        const TPushButtonModel& b = dialog_.PushButtons[i];
+        if (b.ModalResult != result) continue;
+        const TDeviceRect d = RectOnDevice(scale_, b.Left, b.Top, b.Width, b.Height);
+        // "&" marks the access key, as the system draws it.
+        HWND button = ::CreateWindowExW(0, L"BUTTON", Widen(b.Caption).c_str(),
+                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, d.Left, d.Top, d.Width,
+                                        d.Height, window_, reinterpret_cast<HMENU>(kFirstPushButtonId + i),
+                                        ::GetModuleHandleW(nullptr), nullptr);
+        ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+      }
     }
     return true;
   }
@@ -107,6 +157,15 @@ class TAskWindow {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+  }
+
+  void Answer(int result) {
+    for (const auto& image : dialog_.ImageButtons)
+      if (image->ResultCode == result) {
+        image->ButtonClick();
+        break;
+      }
+    Close(result);
   }
 
   void Close(int modalResult) {
@@ -125,8 +184,19 @@ class TAskWindow {
     TBitmapHandle picture(::CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)));
     TSelection selected(memory.get(), picture.get());
     ::FillRect(memory.get(), &client, face_.get());
-    pictures_.Draw(memory.get(), dialog_.Background, 0, 0);
-    for (const auto& button : dialog_.ImageButtons) pictures_.Draw(memory.get(), button->Shown, button->Left, button->Top);
+    pictures_.Draw(memory.get(), scaled_.For(dialog_.Background, scale_), 0, 0);
+    for (const auto& button : dialog_.ImageButtons)
+      pictures_.Draw(memory.get(), scaled_.For(button->Shown, scale_), scale_.ToDevice(button->Left),
+                     scale_.ToDevice(button->Top));
+    for (const auto& stop : stops_) {
+      if (::GetFocus() != stop.window) continue;
+      const TDeviceRect mark = FocusMarkOnDevice(*stop.button, scale_);
+      const RECT rect{mark.Left, mark.Top, mark.Left + mark.Width, mark.Top + mark.Height};
+      ::SetTextColor(memory.get(), RGB(0, 0, 0));
+      ::SetBkColor(memory.get(), RGB(255, 255, 255));
+      ::DrawFocusRect(memory.get(), &rect);
+    }
+    scaled_.DropUnused();
     const RECT& area = paint.rcPaint;
     ::BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, memory.get(), area.left,
              area.top, SRCCOPY);
@@ -141,7 +211,7 @@ class TAskWindow {
     if (message == WM_MOUSELEAVE) trackingLeave_ = false;
     // The window gets the pointer only where no edit box or push button lies,
     // or while an image button holds the capture.
-    TGraphicButton* touched = RouteMouseMessage(router_, message, wParam, lParam);
+    TGraphicButton* touched = RouteMouseMessage(router_, message, wParam, lParam, scale_);
     SyncMouseCapture(window_, router_);
     if (touched) ::InvalidateRect(window_, nullptr, FALSE);
     if (dialog_.ModalResult != 0) closed_ = true;
@@ -168,13 +238,22 @@ class TAskWindow {
         break;  // edit boxes keep the system's window colours
       case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id == IDCANCEL) {
-          self->Close(0);  // Escape
+        if (id == IDOK || id == IDCANCEL) {
+          // Enter or Escape: an image OK or Cancel button is clicked, as the
+          // mouse would; the dialog closes with its answer in any case.
+          self->Answer(id == IDOK ? 1 : 2);
+        } else if (id >= kFirstImageStopId && HIWORD(wParam) == BN_CLICKED) {
+          // Enter or Space on an image button: its own click.
+          const size_t index = static_cast<size_t>(id - kFirstImageStopId);
+          if (index < self->dialog_.ImageButtons.size()) {
+            self->dialog_.ImageButtons[index]->ButtonClick();
+            if (self->dialog_.ModalResult != 0) self->closed_ = true;
+          }
         } else if (id >= kFirstPushButtonId && HIWORD(wParam) == BN_CLICKED) {
           const size_t index = static_cast<size_t>(id - kFirstPushButtonId);
           if (index < self->dialog_.PushButtons.size()) self->Close(self->dialog_.PushButtons[index].ModalResult);
         }
-        return 0;  // IDOK (Enter) does nothing
+        return 0;
       }
       case WM_CLOSE:
         self->Close(0);
@@ -192,10 +271,17 @@ class TAskWindow {
   HWND owner_;
   HWND window_ = nullptr;
   TButtonRouter router_;
+  TDisplayScale scale_;
   TPictureCache pictures_;
+  TScaledPictures scaled_;
   TBrushHandle face_;
   TFontHandle font_;
   std::vector<HWND> edits_;  // children of the window, which destroys them
+  struct TStop {
+    HWND window;
+    TGraphicButton* button;
+  };
+  std::vector<TStop> stops_;  // the same
   bool closed_ = false;
   bool trackingLeave_ = false;
 };

@@ -2,21 +2,29 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "desktop/win32/Win32AskDialog.h"
 #include "desktop/win32/Win32Dialogs.h"
 #include "desktop/win32/Win32MainWindow.h"
+#include "desktop/win32/Win32Scale.h"
 
 namespace win32ui {
 
 TWin32Desktop::TWin32Desktop() {
+  // As the manifest asks; for a copy of the program that lost its manifest.
+  DeclareDpiAwareness();
+  comStarted_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   // The standard buttons and edit boxes in the look of the system (common
   // controls 6, which the manifest asks for).
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
 }
 
-TWin32Desktop::~TWin32Desktop() = default;
+TWin32Desktop::~TWin32Desktop() {
+  window_.reset();
+  if (comStarted_) ::CoUninitialize();
+}
 
 HWND TWin32Desktop::BeforeModal() {
   if (!window_ || !window_->Handle()) return nullptr;

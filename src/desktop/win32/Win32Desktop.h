@@ -32,6 +32,8 @@ class TWin32Desktop : public TDesktop {
   // change made so far while it is open. Returns the dialog's owner.
   HWND BeforeModal();
 
+  // The window answers screen readers through COM: the thread is an apartment.
+  bool comStarted_ = false;
   std::unique_ptr<TMainWindow> window_;
 };
 

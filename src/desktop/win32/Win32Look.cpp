@@ -1,9 +1,7 @@
 #include "desktop/win32/Win32Look.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "desktop/win32/ScreenText.h"
+#include "ui/FontSize.h"
 
 namespace win32ui {
 
@@ -17,16 +15,10 @@ COLORREF ColorRefOf(int32_t color) {
   return static_cast<COLORREF>(value & 0x00FFFFFFu);
 }
 
-int FontHeightFor(int points, int dotsPerInch) {
-  if (points == 0) points = 8;
-  const int pixels = ::MulDiv(std::abs(points), dotsPerInch, 72);
-  return -std::clamp(pixels, 1, 500);
-}
-
 TFontHandle CreateScriptFont(const TFontModel& font, int dotsPerInch) {
   std::wstring face = Widen(font.Name);
   if (face.size() >= LF_FACESIZE) face.resize(LF_FACESIZE - 1);
-  return TFontHandle(::CreateFontW(FontHeightFor(font.Size, dotsPerInch), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+  return TFontHandle(::CreateFontW(-FontPixelHeight(font.Size, dotsPerInch), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
                                    font.Italic, font.Underline, font.StrikeOut, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }

@@ -15,12 +15,8 @@ namespace win32ui {
 // A system colour takes the index in the low byte; an unknown index is black.
 COLORREF ColorRefOf(int32_t color);
 
-// The character height CreateFontW gets (negative: the em height in pixels).
-// 0 points means 8; a negative size counts as its absolute value; the result
-// stays between 1 and 500 pixels, as in the Linux window.
-int FontHeightFor(int points, int dotsPerInch);
-
-// A GDI font for the script's face, size and style.
+// A GDI font for the script's face, size and style, its height by the
+// shared font-size rule (ui/FontSize.h) at the given resolution.
 TFontHandle CreateScriptFont(const TFontModel& font, int dotsPerInch);
 
 // The screen's logical dots per inch (96 for a program that is not DPI-aware,

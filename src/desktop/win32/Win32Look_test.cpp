@@ -14,20 +14,6 @@ TEST(Win32LookTest, ColourValuesAreWindowsOwnOrSystemColours) {
   EXPECT_EQ(win32ui::ColorRefOf(static_cast<int32_t>(0x800000FEu)), RGB(0, 0, 0));  // no such system colour
 }
 
-TEST(Win32LookTest, FontSizesArePointsAtTheScreensResolution) {
-  struct TCase {
-    int points, dpi, height;
-  };
-  const TCase cases[] = {
-      {8, 96, -11}, {10, 96, -13}, {12, 96, -16}, {10, 144, -20},
-      {0, 96, -11},       // 0 means 8 points
-      {-10, 96, -13},     // a negative size counts as its absolute value
-      {1000, 96, -500},   // at most 500 pixels
-      {1, 20, -1},        // at least one
-  };
-  for (const TCase& c : cases) EXPECT_EQ(win32ui::FontHeightFor(c.points, c.dpi), c.height) << c.points << " pt";
-}
-
 TEST(Win32LookTest, ScriptFontCarriesFaceSizeAndStyle) {
   TFontModel model;
   model.Name = "Arial";

@@ -1,11 +1,13 @@
 #pragma once
 // The main window on Win32: a borderless popup that draws the form's model
 // (background, labels, progress picture, image buttons, in the order they
-// were created) and hands mouse messages to the image buttons. The model
-// keeps all state; the window only shows it.
+// were created) and hands mouse and key messages to the image buttons. The
+// model keeps all state, in the script's pixels; the window shows it at the
+// scale of the monitor it is on, and again when it moves to another.
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -15,10 +17,14 @@
 #include "desktop/win32/Win32Pictures.h"
 #include "ui/ButtonRouter.h"
 #include "ui/Controls.h"
+#include "ui/DisplayScale.h"
+#include "ui/KeyboardFocus.h"
 
 class TMainForm;
 
 namespace win32ui {
+
+class TWindowAccessibility;
 
 // Double-buffered: the window's picture is kept in a bitmap of its own and
 // copied to the screen where it changed or was uncovered. When only the
@@ -48,6 +54,9 @@ class TMainWindow {
     const TPicture* bar;
     int barLeft, barTop, barHeight;
     std::vector<std::tuple<const TPicture*, int, int>> buttons;
+    const void* focused;
+    bool focusVisible;
+    TDisplayScale scale;
     bool operator==(const TScene&) const = default;
   };
   TScene SceneOfModel() const;
@@ -56,15 +65,24 @@ class TMainWindow {
   void Paint();
   void DrawScene(HDC dc);
   void HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleKey(UINT message, WPARAM wParam);
+  // Runs one event's handling; a script that asked to quit ends the window.
+  template <typename Handler>
+  void RunEvent(Handler&& handler);
+  // The window's outer size for the model at the current scale.
+  SIZE DeviceSize() const;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   TMainForm& form_;
   TButtonRouter router_;
+  TKeyboardFocus focus_;
+  std::unique_ptr<TWindowAccessibility> accessibility_;
   TPictureCache pictures_;
+  TScaledPictures scaled_;
   HWND window_ = nullptr;
-  int dotsPerInch_ = 96;
+  TDisplayScale scale_;
   std::wstring title_;
   bool handlingEvent_ = false;
   bool trackingLeave_ = false;

@@ -25,10 +25,11 @@ bool IsMouseMessage(UINT message) {
   }
 }
 
-TGraphicButton* RouteMouseMessage(TButtonRouter& router, UINT message, WPARAM wParam, LPARAM lParam) {
+TGraphicButton* RouteMouseMessage(TButtonRouter& router, UINT message, WPARAM wParam, LPARAM lParam,
+                                  const TDisplayScale& scale) {
   // Signed: with the capture held the pointer may be left of or above the window.
-  const int x = GET_X_LPARAM(lParam);
-  const int y = GET_Y_LPARAM(lParam);
+  const int x = scale.ToScript(GET_X_LPARAM(lParam));
+  const int y = scale.ToScript(GET_Y_LPARAM(lParam));
   switch (message) {
     case WM_MOUSEMOVE: return router.Move((wParam & MK_LBUTTON) != 0, x, y);
     case WM_LBUTTONDOWN: return router.Press(TMouseButton::Left, x, y, false);

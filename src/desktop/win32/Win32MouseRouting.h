@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "ui/DisplayScale.h"
+
 class TButtonRouter;
 class TGraphicButton;
 
@@ -13,10 +15,11 @@ namespace win32ui {
 bool IsMouseMessage(UINT message);
 
 // Routes one mouse message (client coordinates in lParam, held buttons in
-// wParam). A double-click message is the second press of a pair: it presses
+// wParam, taken back to the script's pixels at the window's scale). A double-click message is the second press of a pair: it presses
 // but does not click. WM_MOUSELEAVE reaches the router only when no mouse
 // button is held. Returns the button that got the event, or nullptr.
-TGraphicButton* RouteMouseMessage(TButtonRouter& router, UINT message, WPARAM wParam, LPARAM lParam);
+TGraphicButton* RouteMouseMessage(TButtonRouter& router, UINT message, WPARAM wParam, LPARAM lParam,
+                                  const TDisplayScale& scale = TDisplayScale());
 
 // Takes the mouse capture for the window while a button holds it, and lets
 // it go when none does.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/win32/Win32Keys.h"
 #include "ui/ButtonRouter.h"
 
 namespace {
@@ -83,6 +84,37 @@ TEST_F(MouseRoutingTest, LeavingTheWindowUnhoversTheButton) {
   EXPECT_EQ(button->CurrentState, 1);
   EXPECT_FALSE(win32ui::IsMouseMessage(WM_KEYDOWN));
   EXPECT_TRUE(win32ui::IsMouseMessage(WM_MOUSELEAVE));
+}
+
+// At 200 % the button covers device pixels 20..59 x 20..39: its edges hit
+// there exactly as at 100 %.
+TEST_F(MouseRoutingTest, ScaledWindowsTakePositionsBackToScriptPixels) {
+  const TDisplayScale twice(192);
+  const struct {
+    int x, y;
+    bool onButton;
+  } points[] = {{19, 25, false}, {20, 20, true}, {59, 39, true}, {60, 30, false}, {40, 40, false}};
+  for (const auto& p : points) {
+    TGraphicButton* got = win32ui::RouteMouseMessage(router, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), twice);
+    EXPECT_EQ(got == button, p.onButton) << p.x << "," << p.y;
+    win32ui::RouteMouseMessage(router, WM_MOUSEMOVE, 0, MAKELPARAM(500, 500), twice);
+  }
+  form.ModalResult = 0;
+  win32ui::RouteMouseMessage(router, WM_MOUSEMOVE, 0, MAKELPARAM(58, 38), twice);
+  win32ui::RouteMouseMessage(router, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(58, 38), twice);
+  win32ui::RouteMouseMessage(router, WM_LBUTTONUP, 0, MAKELPARAM(58, 38), twice);
+  EXPECT_EQ(form.ModalResult, 1);
+}
+
+TEST(Win32KeysTest, VirtualKeysBecomeFocusKeys) {
+  const struct {
+    WPARAM key;
+    bool shift;
+    TFocusKey focusKey;
+  } rows[] = {{VK_TAB, false, TFocusKey::Tab},    {VK_TAB, true, TFocusKey::ShiftTab},
+              {VK_RETURN, false, TFocusKey::Enter}, {VK_SPACE, true, TFocusKey::Space},
+              {VK_ESCAPE, false, TFocusKey::Other}, {'A', false, TFocusKey::Other}};
+  for (const auto& r : rows) EXPECT_EQ(win32ui::FocusKeyOf(r.key, r.shift), r.focusKey) << r.key;
 }
 
 }  // namespace
