@@ -9,10 +9,7 @@
 . "$(dirname "$0")/wine_gui_lib.sh"
 skip_without_setup_exe
 READER="${SETUP_BIN_DIR:-}/read_accessible.exe"
-if [ ! -f "$READER" ]; then
-  echo "skipped: $READER is not built"
-  exit 0
-fi
+[ -f "$READER" ] || skip_test "$READER is not built"
 start_xvfb
 prepare_prefix
 
