@@ -44,6 +44,7 @@ echo "making the inputs in $WORK"
 mkdir -p "$WORK/src/small"
 head -c $((LARGE_MIB * 1048576)) /dev/urandom > "$WORK/src/large.bin"
 head -c $((SMALL_COUNT * 2048)) /dev/urandom | split -b 2048 -a 5 -d - "$WORK/src/small/f"
+mkdir -p "$WORK/tlk"
 python3 "$ROOT/bench/tlk/generate.py" "$WORK/tlk" 150000 20000 >/dev/null
 # The talk table goes to ..\out, as the copies do.
 sed -i 's/^PATCH2TLK .*/PATCH2TLK patch.txt dialog.tlk ..\\out\\dialog.tlk\r/' "$WORK/tlk/Rules.txt"
@@ -54,12 +55,14 @@ script() {  # NAME LINES...: an add-on folder whose [Init] runs the lines, then 
   mkdir -p "$dir"
   { printf '[Init]\r\n'; printf '%s\r\n' "$@"; printf 'QUIT\r\n'; } > "$dir/Rules.txt"
 }
-small_lines=()
-for ((i = 0; i < SMALL_COUNT; i++)); do small_lines+=("$(printf 'CP ..\\src\\small\\f%05d ..\\out\\f%05d' "$i" "$i")"); done
-script small "${small_lines[@]}"
-script journal 'SET _JOURNAL ..\install.log' "${small_lines[@]}"
+copy_lines() {  # the 10,000 CP lines, CR LF
+  awk -v n=$SMALL_COUNT 'BEGIN { for (i = 0; i < n; i++) printf "CP ..\\src\\small\\f%05d ..\\out\\f%05d\r\n", i, i }'
+}
+mkdir -p "$WORK/small" "$WORK/journal"
+{ printf '[Init]\r\n'; copy_lines; printf 'QUIT\r\n'; } > "$WORK/small/Rules.txt"
+{ printf '[Init]\r\nSET _JOURNAL ..\\install.log\r\n'; copy_lines; printf 'QUIT\r\n'; } > "$WORK/journal/Rules.txt"
 script large 'CP ..\src\large.bin ..\out\large.bin'
-for ((i = 0; i < SMALL_COUNT; i++)); do printf 'src\\small\\f%05d|out\\f%05d\n' "$i" "$i"; done > "$WORK/small.list"
+awk -v n=$SMALL_COUNT 'BEGIN { for (i = 0; i < n; i++) printf "src\\small\\f%05d|out\\f%05d\n", i, i }' > "$WORK/small.list"
 echo 'src\large.bin|out\large.bin' > "$WORK/large.list"
 echo 'tlk\dialog.tlk|out\dialog.tlk' > "$WORK/tlk.list"
 

@@ -4,11 +4,11 @@
 
 namespace fsys {
 
-TRefusal ClassifyRefusal(int winError, bool holderFound, bool folderTakesNewFile) {
+TRefusal ClassifyRefusal(int winError, bool holderFound, bool placeRefusesUs) {
   switch (winError) {
     case kErrorSharingViolation:
     case kErrorLockViolation: return TRefusal::kHeld;
-    case kErrorAccessDenied: return holderFound || folderTakesNewFile ? TRefusal::kHeld : TRefusal::kRights;
+    case kErrorAccessDenied: return !holderFound && placeRefusesUs ? TRefusal::kRights : TRefusal::kHeld;
     default: return TRefusal::kOther;
   }
 }

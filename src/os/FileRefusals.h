@@ -20,9 +20,10 @@ enum class TRefusal {
 // sharing or lock violation is a holder. Windows reports a replace over a
 // file held open as access denied, so access denied is a holder too, unless
 // nothing holds the file (holderFound: the system names a program that has it
-// open) and the folder refuses a new file (folderTakesNewFile): then rights
-// are the cause.
-TRefusal ClassifyRefusal(int winError, bool holderFound, bool folderTakesNewFile);
+// open, or an open of it is refused as a sharing violation) and the place
+// itself refuses this program (placeRefusesUs: the folder refuses a new file,
+// or the file an open for deletion): then rights are the cause.
+TRefusal ClassifyRefusal(int winError, bool holderFound, bool placeRefusesUs);
 
 // The waits, in milliseconds, between the attempts at a refused replace or
 // open whose cause is a holder: growing, a couple of seconds in all.
