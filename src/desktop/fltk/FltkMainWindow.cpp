@@ -14,6 +14,15 @@
 
 namespace {
 
+// Marks the window busy while one event's section runs; cleared however it ends.
+struct TEventGuard {
+  explicit TEventGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TEventGuard() { flag_ = false; }
+  TEventGuard(const TEventGuard&) = delete;
+  TEventGuard& operator=(const TEventGuard&) = delete;
+  bool& flag_;
+};
+
 // A window needs at least one pixel each way.
 int AtLeastOne(int size) { return std::max(size, 1); }
 
@@ -214,11 +223,7 @@ int TFltkMainWindow::HandleKey(int event) {
   }
   if (key == TFocusKey::Other || Fl::event_state(FL_CTRL | FL_ALT | FL_META)) return 0;
   if (handlingEvent_) return 1;
-  handlingEvent_ = true;
-  struct TDone {
-    bool& flag;
-    ~TDone() { flag = false; }
-  } done{handlingEvent_};
+  TEventGuard done(handlingEvent_);
   // The pressed picture is drawn before the section runs, as after a mouse press.
   bool running = form_.HandleEvent([&] { focus_.KeyDown(key, [this] { RepaintNow(); }); });
   if (running)
@@ -252,11 +257,7 @@ int TFltkMainWindow::handle(int event) {
   // section run their own event loops, and their pointer traffic (the main
   // window losing the pointer to a dialog) must not reach the buttons.
   if (handlingEvent_) return 1;
-  handlingEvent_ = true;
-  struct TDone {
-    bool& flag;
-    ~TDone() { flag = false; }
-  } done{handlingEvent_};
+  TEventGuard done(handlingEvent_);
 
   // A click's section runs in here; its error reaches the error display.
   // What the event changed (often nothing, for a move) is drawn again.

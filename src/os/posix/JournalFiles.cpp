@@ -15,6 +15,7 @@
 #include "os/FileSystem.h"
 #include "os/posix/FileTransfer.h"
 #include "os/posix/NativeNames.h"
+#include "os/posix/StatStamp.h"
 #include "os/posix/UniqueFd.h"
 
 namespace fsys {
@@ -65,14 +66,7 @@ TFileStamp StampOf(const std::string& native) {
   TFileStamp stamp;
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return stamp;
-  stamp.exists = true;
-  stamp.isFolder = S_ISDIR(st.st_mode);
-  stamp.isLink = S_ISLNK(st.st_mode);
-  stamp.size = st.st_size;
-  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.volumeId = st.st_dev;
-  stamp.fileId = st.st_ino;
-  return stamp;
+  return StampFromStat(st);
 }
 
 std::string FullNativeName(const std::string& native) {

@@ -13,23 +13,12 @@
 #include "os/FileSystem.h"
 #include "os/JournalFiles.h"
 #include "os/posix/FileTransfer.h"
+#include "os/posix/StatStamp.h"
 #include "os/posix/UniqueFd.h"
 
 namespace fsys {
 
 namespace {
-
-TFileStamp StampFrom(const struct stat& st) {
-  TFileStamp stamp;
-  stamp.exists = true;
-  stamp.isFolder = S_ISDIR(st.st_mode);
-  stamp.isLink = S_ISLNK(st.st_mode);
-  stamp.size = st.st_size;
-  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.volumeId = st.st_dev;
-  stamp.fileId = st.st_ino;
-  return stamp;
-}
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -51,7 +40,7 @@ timespec TimeOf(int64_t ns) {
 TFileStamp ReachedStampOf(const std::string& native) {
   struct stat st;
   if (::stat(native.c_str(), &st) != 0) return TFileStamp{};
-  return StampFrom(st);
+  return StampFromStat(st);
 }
 
 void SplitNativeName(const std::string& native, std::string& folder, std::string& name) {
@@ -84,7 +73,7 @@ std::unique_ptr<TUndoFolder> TUndoFolder::Open(const std::string& native, bool r
       return nullptr;
     }
   }
-  return std::unique_ptr<TUndoFolder>(new TUndoFolder(fd, native, StampFrom(st)));
+  return std::unique_ptr<TUndoFolder>(new TUndoFolder(fd, native, StampFromStat(st)));
 }
 
 TUndoFolder::~TUndoFolder() { ::close(handle_); }
@@ -96,7 +85,7 @@ std::string TUndoFolder::NativeOf(const std::string& name) const {
 TFileStamp TUndoFolder::StampOf(const std::string& name) const {
   struct stat st;
   if (!PlainName(name) || ::fstatat(handle_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return TFileStamp{};
-  return StampFrom(st);
+  return StampFromStat(st);
 }
 
 bool TUndoFolder::RemoveFile(const std::string& name) {
