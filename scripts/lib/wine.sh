@@ -47,6 +47,10 @@ wine_prefix() {
 wine_start_server() {
   WINEPREFIX=$1 "$WINESERVER" -p -f &
   WINE_SERVER_PID=$!
+  # The system's services start with the first program and keep the standard
+  # handles it had: a caller reading that program's output through a pipe
+  # would wait for them forever. They start here, on no pipe of anyone's.
+  (wine_env x86_64 "$1" && timeout 120 "$WINELOADER" wineboot) </dev/null >/dev/null 2>&1 || true
 }
 
 wine_stop_server() {
