@@ -32,6 +32,9 @@ void TScriptCommands::SwitchJournal(const std::string& cp1250Name) {
 void TScriptCommands::CmdUndo(const std::string& Rest) {
   std::string rest = Rest;
   std::string name = Expand(NextWord(rest));
+  // An empty name would be the current folder on one system and nothing at
+  // all on another: it names no journal anywhere.
+  if (name.empty()) throw ScriptError("Undo: the journal's name is missing");
   TUndoOptions options;
   // FORCE and TRUST, in any order and letter case.
   std::string words = Expand(rest);
