@@ -6,12 +6,7 @@ FAILED=0
 SKIPPED=0
 # The exit code that tells ctest a test was skipped (its SKIP_RETURN_CODE).
 SKIP_CODE=77
-# Under Wine the work folder lies on the prefix's drive C: Wine gives Z:\tmp
-# an access list that lets everyone change it, which undo rightly refuses to
-# trust, while drive C's folders carry their owner's rights.
-E2E_TMP=${SETUP_E2E_TMP:-/tmp}
-mkdir -p "$E2E_TMP"
-WORK=$(mktemp -d "$E2E_TMP/setup-e2e-XXXXXX")
+WORK=$(mktemp -d /tmp/setup-e2e-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
 # new_addon NAME: an empty add-on folder; its path is printed.
