@@ -6,7 +6,16 @@ FAILED=0
 SKIPPED=0
 # The exit code that tells ctest a test was skipped (its SKIP_RETURN_CODE).
 SKIP_CODE=77
-WORK=$(mktemp -d /tmp/setup-e2e-XXXXXX)
+# Under Wine the work folder lies below the home folder: Wine gives /tmp
+# (Z:\tmp) an access list that lets everyone change it, so undo rightly
+# refuses to trust a journal kept there, as it would on Windows.
+if [ "${SETUP_PLATFORM:-posix}" = windows ]; then
+  E2E_TMP=${HOME:-/root}/.cache/setup-e2e
+else
+  E2E_TMP=/tmp
+fi
+mkdir -p "$E2E_TMP"
+WORK=$(mktemp -d "$E2E_TMP/setup-e2e-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
 # new_addon NAME: an empty add-on folder; its path is printed.
