@@ -21,6 +21,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 SOURCE_DIR=$PWD
+# The Windows programs undo a journal in the work folder: it lies where Wine
+# does not let everyone change it (tests/lib.sh).
+export SETUP_E2E_TMP=${SETUP_E2E_TMP:-${HOME:-/root}/.cache/setup-e2e}
 . tests/lib.sh
 . tests/gui_lib.sh
 started=$SECONDS

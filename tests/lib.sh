@@ -9,7 +9,10 @@ SKIP_CODE=77
 # Under Wine the work folder lies below the home folder: Wine gives /tmp
 # (Z:\tmp) an access list that lets everyone change it, so undo rightly
 # refuses to trust a journal kept there, as it would on Windows.
-if [ "${SETUP_PLATFORM:-posix}" = windows ]; then
+# SETUP_E2E_TMP chooses it for a script that runs both builds.
+if [ -n "${SETUP_E2E_TMP:-}" ]; then
+  E2E_TMP=$SETUP_E2E_TMP
+elif [ "${SETUP_PLATFORM:-posix}" = windows ]; then
   E2E_TMP=${HOME:-/root}/.cache/setup-e2e
 else
   E2E_TMP=/tmp
