@@ -70,11 +70,14 @@ for arch in "${ARCHES[@]}"; do
   case "$arch" in x86_64 | i686) ;; *) echo "unknown architecture $arch" >&2; exit 2 ;; esac
   build_deps "$arch"
   echo "== build for $arch"
-  cmake -S . -B "$BUILD_WIN/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # SETUP_BUILD_SUFFIX: a build folder of its own (the release's, without the
+  # test hooks: SETUP_TEST_HOOKS=OFF); the tests' build keeps them.
+  dir=$BUILD_WIN/$arch${SETUP_BUILD_SUFFIX:-}
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$SOURCE_DIR/cmake/toolchain-mingw-$arch.cmake" \
     -DSETUP_WIN_DEPS="$BUILD_WIN/deps/$arch" -DSETUP_WINEPREFIX="$BUILD_WIN/wineprefix" \
-    -DSETUP_WITH_FLTK=OFF >/dev/null
+    -DSETUP_TEST_HOOKS="${SETUP_TEST_HOOKS:-ON}" -DSETUP_WITH_FLTK=OFF >/dev/null
   # SETUP_BUILD_TARGETS: only these targets (the release needs only the programs).
   # shellcheck disable=SC2086
-  cmake --build "$BUILD_WIN/$arch" -j"$JOBS" ${SETUP_BUILD_TARGETS:+--target $SETUP_BUILD_TARGETS}
+  cmake --build "$dir" -j"$JOBS" ${SETUP_BUILD_TARGETS:+--target $SETUP_BUILD_TARGETS}
 done

@@ -11,7 +11,7 @@
 # The Windows archive's text files end their lines in CR LF.
 #
 # VERSION is what `git describe` says. The Windows programs come from
-# scripts/build-win.sh (build-win/i686), the Linux ones from a Release build
+# scripts/build-win.sh (build-win/i686-release, without the test hooks), the Linux ones from a Release build
 # in build-release/; both are stripped of symbols.
 #
 # The same commit gives the same bytes: every time stamp is the commit's
@@ -60,7 +60,9 @@ command -v ccache >/dev/null || unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPIL
 
 scripts/setup-deps.sh
 echo "== Windows programs ($WIN_ARCH)"
-JOBS=$JOBS SETUP_BUILD_TARGETS="${PROGRAMS[*]}" scripts/build-win.sh "$WIN_ARCH"
+# A build of their own, without the test hooks the tests' build carries.
+JOBS=$JOBS SETUP_BUILD_TARGETS="${PROGRAMS[*]}" SETUP_BUILD_SUFFIX=-release SETUP_TEST_HOOKS=OFF \
+  scripts/build-win.sh "$WIN_ARCH"
 echo "== Linux programs (x86_64)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSETUP_TEST_HOOKS=OFF >/dev/null
 cmake --build build-release -j"$JOBS" --target "${PROGRAMS[@]}"
@@ -129,7 +131,7 @@ fix_entries() {
 
 win_name=addon-setup-$version-windows
 [ "$WIN_ARCH" = i686 ] || win_name=$win_name-$WIN_ARCH
-win_build=$BUILD_WIN/$WIN_ARCH
+win_build=$BUILD_WIN/$WIN_ARCH-release
 win_programs=()
 for p in "${PROGRAMS[@]}"; do win_programs+=("$win_build/$p.exe"); done
 stage_folder "$win_name" "$win_build" crlf "${win_programs[@]}"

@@ -73,7 +73,7 @@ sed -n '/^== archives/,$p' "$WORK/dist.log"
 grep -q 'Windows programs are signed' "$WORK/dist.log" && pass || fail "the release does not say it signed" "$(tail "$WORK/dist.log")"
 
 echo "== the same bytes again, from programs linked anew"
-for p in setup setup-console tlktool; do rm -f "build-release/$p" "$BUILD_WIN/$WIN_ARCH/$p.exe"; done
+for p in setup setup-console tlktool; do rm -f "build-release/$p" "$BUILD_WIN/$WIN_ARCH-release/$p.exe"; done
 if release "$WORK/again" "${sign[@]}"; then
   if diff "$WORK/dist/SHA256SUMS" "$WORK/again/SHA256SUMS" >"$WORK/sums.diff"; then pass; else
     fail "a second run gave other archives" "$(cat "$WORK/sums.diff")"
@@ -126,9 +126,13 @@ grep -q $'\r' "$linux/GUIDE.md" "$linux/docs/commands.md" && fail "the Linux gui
 for f in "$linux"/{setup,setup-console,tlktool} "$win"/*.exe; do
   grep -qaF "$SOURCE_DIR" "$f" && fail "${f#"$out"/} holds the source folder's path" || pass
 done
+# The test hooks stay in the tests' builds: a shipped program has none.
+for f in "$linux"/{setup,setup-console} "$win"/setup*.exe; do
+  grep -qaF SETUP_JOURNAL_KILL_AFTER "$f" && fail "${f#"$out"/} carries the journal's test hook" || pass
+done
 
 echo "== notices: every library each archive's programs carry"
-for pair in "$linux:build-release" "$win:$BUILD_WIN/$WIN_ARCH"; do
+for pair in "$linux:build-release" "$win:$BUILD_WIN/$WIN_ARCH-release"; do
   dir=${pair%%:*} build=${pair#*:}
   libraries=$(scripts/linked-libraries.sh release/linked-libraries.txt "$build"/{setup,setup-console,tlktool}.map) ||
     fail "the link maps of $build name a library without notice"
