@@ -13,16 +13,7 @@ READER="${SETUP_BIN_DIR:-}/read_accessible.exe"
 start_xvfb
 prepare_prefix
 
-SOURCE_DIR=${SETUP_SOURCE_DIR:-$(dirname "$0")/..}
-cp -r "$SOURCE_DIR/examples/demo" "$WORK/demo"
-
-start_setup_exe "$WORK/demo"
-MAIN=$(wait_wine_window '^Kroniky Severu - instalace$')
-if [ -z "$MAIN" ]; then
-  fail "the demo's window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+open_demo_window
 pass
 
 OUT=$(WINEDEBUG=${READER_DEBUG:--all} wine_cmd "$READER" "Kroniky Severu - instalace" click 5 2>&1 | tr -d '\r')

@@ -17,17 +17,7 @@ start_xvfb
 prepare_prefix
 
 SOURCE_DIR=${SETUP_SOURCE_DIR:-$(dirname "$0")/..}
-cp -r "$SOURCE_DIR/examples/demo" "$WORK/demo"
-mkdir -p "$WORK/game"
-: >"$WORK/game/Hra.exe"
-
-start_setup_exe "$WORK/demo"
-MAIN=$(wait_wine_window '^Kroniky Severu - instalace$')
-if [ -z "$MAIN" ]; then
-  fail "the demo's window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+open_demo_window
 window_origin "$MAIN"
 expect_eq "$WW x $WH" "560 x 360" "window sized to the background"
 MX=$WX MY=$WY

@@ -13,18 +13,7 @@ skip_without_setup_exe
 start_xvfb
 prepare_prefix
 
-SOURCE_DIR=${SETUP_SOURCE_DIR:-$(dirname "$0")/..}
-cp -r "$SOURCE_DIR/examples/demo" "$WORK/demo"
-mkdir -p "$WORK/game"
-: >"$WORK/game/Hra.exe"
-
-start_setup_exe "$WORK/demo"
-MAIN=$(wait_wine_window '^Kroniky Severu - instalace$')
-if [ -z "$MAIN" ]; then
-  fail "the demo's window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+open_demo_window
 window_origin "$MAIN"
 MX=$WX MY=$WY
 xdotool mousemove 0 0
