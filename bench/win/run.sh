@@ -6,6 +6,7 @@
 #   large    one CP of a 1 GiB file               / one CopyFileW
 #   tlk      PATCH2TLK of the 150,000-entry table / one CopyFileW of the table
 #   journal  the 10,000 CP lines with SET _JOURNAL / the same without
+# and, for reading them, what single calls cost under Wine (name_costs.c).
 # Both sides start as Windows programs under the same Wine server, so both
 # pay Wine's start-up; the medians and the ratios are printed with their
 # targets (1.3, 1.1, 2.5, 1.15). A measurement, not a test: CI does not run it.
@@ -26,6 +27,7 @@ CONSOLE=$BUILD_WIN/x86_64/setup-console.exe
 WORK=${BENCH_WORK:-$(mktemp -d /tmp/setup-bench-win-XXXXXX)}
 mkdir -p "$WORK"
 x86_64-w64-mingw32-gcc -O2 -municode -static -o "$WORK/plain_copy.exe" "$HERE/plain_copy.c"
+x86_64-w64-mingw32-gcc -O2 -municode -static -o "$WORK/name_costs.exe" "$HERE/name_costs.c"
 
 export WINEPREFIX=${WINEPREFIX:-$BUILD_WIN/wineprefix} WINEDEBUG=-all DISPLAY=
 export WINELOADER=/usr/lib/wine/wine64 WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
@@ -114,3 +116,9 @@ row large "CP of $LARGE_MIB MiB / CopyFileW" 1.1
 row tlk "PATCH2TLK 150,000 entries / CopyFileW" 2.5
 row journal "10,000 CP journalled / not journalled" 1.15
 row start "start-up alone: empty script / one CopyFileW" -
+
+# What Wine charges for single calls that Windows answers from its own
+# tables, for reading the figures above.
+printf '\nsingle calls under Wine (microseconds each)\n'
+mkdir "$WORK/names"
+(cd "$WORK" && "$WINELOADER" ./name_costs.exe names) || echo "name_costs failed" >&2

@@ -14,7 +14,8 @@ CopyResult CopyFileData(std::string_view cp1250Source, const TResolvedPath& targ
   if (size < 0) return CopyResult::kReadFailed;
   CopyResult result = detail::CopyContent(source->NativeHandle(), target->NativeHandle(), size);
   if (result != CopyResult::kCopied) return result;
-  return target->Commit() ? CopyResult::kCopied : CopyResult::kWriteFailed;
+  if (target->Commit()) return CopyResult::kCopied;
+  return target->TargetRefused() ? CopyResult::kTargetNotCreated : CopyResult::kWriteFailed;
 }
 
 }  // namespace fsys

@@ -163,6 +163,10 @@ class TReplacingFile {
   // permissions carry over to the new file. A folder that refuses a new file
   // while the program runs without full rights raises the rights error
   // naming it (os/FileRefusals.h).
+  // Windows looks at an existing target only when the commit meets it, so
+  // that a new target costs one look-up of its name: there a refused target
+  // fails the commit instead, and TargetRefused() says so. A source given
+  // stays open until the commit.
   static std::unique_ptr<TReplacingFile> Create(const TResolvedPath& target, const TInputFile* source = nullptr);
   static std::unique_ptr<TReplacingFile> Create(std::string_view cp1250Target, const TInputFile* source = nullptr) {
     return Create(TResolvedPath(cp1250Target), source);
@@ -188,6 +192,8 @@ class TReplacingFile {
   bool Commit(TFlush flush = TFlush::kLeftToSystem);
   // Moves the complete file into place only if the target does not exist.
   bool CommitNew();
+  // After a failed commit: the target was one that Create may refuse.
+  bool TargetRefused() const { return targetRefused_; }
   TNativeHandle NativeHandle() const { return handle_; }
 
  private:
@@ -200,7 +206,9 @@ class TReplacingFile {
   TNativeHandle handle_;
   std::string tempPath_;  // empty while the file has no name
   std::string targetPath_;
+  const TInputFile* source_ = nullptr;  // what the target must not be, checked at the commit
   bool committed_ = false;
+  bool targetRefused_ = false;
 };
 
 // Replaces a file, named natively, with the text, through a TReplacingFile

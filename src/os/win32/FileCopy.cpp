@@ -15,30 +15,32 @@
 namespace fsys {
 namespace {
 
-// The copy buffer; large, so that a big file takes few calls.
-constexpr size_t kCopyBuffer = 4 * 1024 * 1024;
+// The copy buffer: big enough that a large file takes few calls, small
+// enough to stay in the processor's cache on its way through.
+constexpr size_t kCopyBuffer = 256 * 1024;
+
+bool RewindFile(HANDLE h) {
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(h, start, nullptr, FILE_BEGIN) != 0;
+}
 
 }  // namespace
 
-// Through a buffer; tells a failed read (or a source that ended early) from a failed write.
+// Through a buffer, at the files' own positions from their start: a read or
+// write at an explicit offset costs Wine a round trip to its server each, and
+// Windows reads ahead for plain sequential reads. Tells a failed read (or a
+// source that ended early) from a failed write.
 CopyResult detail::CopyContent(TNativeHandle in, TNativeHandle out, int64_t size) {
+  if (!RewindFile(in)) return CopyResult::kReadFailed;
+  if (!RewindFile(out)) return CopyResult::kWriteFailed;
   std::vector<char> buffer(static_cast<size_t>(std::clamp<int64_t>(size, 1, kCopyBuffer)));
   for (int64_t offset = 0; offset < size;) {
     DWORD want = static_cast<DWORD>(std::min<int64_t>(size - offset, static_cast<int64_t>(buffer.size())));
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
     DWORD got = 0;
     // A read that fails or finds the end early: the source shrank or broke.
-    if (!::ReadFile(in, buffer.data(), want, &got, &at) || got == 0) return CopyResult::kReadFailed;
-    DWORD put = 0;
-    for (DWORD done = 0; put < got; put += done) {
-      OVERLAPPED to{};
-      uint64_t position = static_cast<uint64_t>(offset) + put;
-      to.Offset = static_cast<DWORD>(position);
-      to.OffsetHigh = static_cast<DWORD>(position >> 32);
-      if (!::WriteFile(out, buffer.data() + put, got - put, &done, &to) || done == 0) return CopyResult::kWriteFailed;
-    }
+    if (!::ReadFile(in, buffer.data(), want, &got, nullptr) || got == 0) return CopyResult::kReadFailed;
+    for (DWORD put = 0, done = 0; put < got; put += done)
+      if (!::WriteFile(out, buffer.data() + put, got - put, &done, nullptr) || done == 0) return CopyResult::kWriteFailed;
     offset += got;
   }
   LARGE_INTEGER now;

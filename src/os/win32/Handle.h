@@ -44,4 +44,29 @@ class TFindHandle {
   HANDLE h_;
 };
 
+// A library of the system, loaded from the system folder only (never from
+// the add-on's folder beside the program) and freed when it goes out of scope.
+class TSystemLibrary {
+ public:
+  explicit TSystemLibrary(const wchar_t* name) : module_(::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+    // Windows 7 without its 2011 loader update knows no such flag; the
+    // libraries loaded here are known system libraries, found only there.
+    if (!module_ && ::GetLastError() == ERROR_INVALID_PARAMETER) module_ = ::LoadLibraryW(name);
+  }
+  ~TSystemLibrary() {
+    if (module_) ::FreeLibrary(module_);
+  }
+  TSystemLibrary(const TSystemLibrary&) = delete;
+  TSystemLibrary& operator=(const TSystemLibrary&) = delete;
+  // The function of that name, of the given type; nullptr when it is missing.
+  template <typename Function>
+  Function* Find(const char* function) const {
+    return module_ ? reinterpret_cast<Function*>(reinterpret_cast<void*>(::GetProcAddress(module_, function)))
+                   : nullptr;
+  }
+
+ private:
+  HMODULE module_;
+};
+
 }  // namespace win32

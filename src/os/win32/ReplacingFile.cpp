@@ -45,27 +45,15 @@ bool WriteAll(HANDLE h, const char* p, size_t size, OVERLAPPED* at) {
 
 }  // namespace
 
+// An existing target is looked at only when the commit finds one (see
+// Commit): most targets of an install are new, and each look-up of a name
+// that does not exist costs Wine a search of the whole folder.
 std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& resolved, const TInputFile* source) {
   const std::string& native = resolved.Native();
   if (native.empty()) return nullptr;
   char last = native.back();
   if (last == '\\' || last == '/') return nullptr;
   std::wstring target = win32::WideFromUtf8(native);
-  DWORD attributes = ::GetFileAttributesW(target.c_str());
-  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return nullptr;
-  if (exists && source) {
-    win32::THandle existing(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!existing.valid() || win32::SameFileIdentity(existing.get(), source->NativeHandle())) return nullptr;
-  }
-  if (exists) {
-    // Only files can be replaced: not a device such as CON.
-    win32::THandle existing(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr));
-    if (existing.valid() && ::GetFileType(existing.get()) != FILE_TYPE_DISK) return nullptr;
-  }
-
   std::wstring dir, base;
   SplitWide(target, dir, base);
   constexpr size_t kMaxBase = 200;  // a component may have 255 characters; the decoration takes the rest
@@ -75,9 +63,11 @@ std::unique_ptr<TReplacingFile> TReplacingFile::Create(const TResolvedPath& reso
     std::wstring temp = attempt == 0 ? stem : stem + L"-" + std::to_wstring(attempt);
     HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (h != INVALID_HANDLE_VALUE)
-      return std::unique_ptr<TReplacingFile>(new TReplacingFile(h, win32::Utf8FromWide(temp),
-                                                                win32::Utf8FromWide(target)));
+    if (h != INVALID_HANDLE_VALUE) {
+      std::unique_ptr<TReplacingFile> file(new TReplacingFile(h, win32::Utf8FromWide(temp), win32::Utf8FromWide(target)));
+      file->source_ = source;
+      return file;
+    }
     // A name left by an earlier process of the same number is skipped.
     DWORD err = ::GetLastError();
     if (err == ERROR_ACCESS_DENIED) {
@@ -120,16 +110,43 @@ bool TReplacingFile::Close() {
   return ::CloseHandle(h) != 0;
 }
 
+namespace {
+
+// Whether an existing target may be replaced: a file that may be written,
+// not a folder or a device such as CON, and not the file the content was
+// read from, whatever name leads to it.
+bool MayReplace(const std::wstring& target, const TInputFile* source) {
+  DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // gone meanwhile: the move makes it anew
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+  win32::THandle existing(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!existing.valid()) return !source;  // the move itself says whether it may
+  if (::GetFileType(existing.get()) != FILE_TYPE_DISK) return false;
+  return !source || !win32::SameFileIdentity(existing.get(), source->NativeHandle());
+}
+
+}  // namespace
+
 bool TReplacingFile::Commit(TFlush flush) {
   if (committed_) return true;
   bool toDisk = flush == TFlush::kToDisk;
   if (toDisk && !::FlushFileBuffers(handle_)) return false;
   if (!Close()) return false;
-  DWORD how = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
+  DWORD writeThrough = toDisk ? MOVEFILE_WRITE_THROUGH : 0;
   const std::wstring from = win32::WideFromUtf8(tempPath_), to = win32::WideFromUtf8(targetPath_);
+  // A move that never replaces is what a new target needs, and it finds out
+  // in the same look-up whether the target exists.
+  if (::MoveFileExW(from.c_str(), to.c_str(), writeThrough)) return committed_ = true;
+  if (!MayReplace(to, source_)) {
+    targetRefused_ = true;
+    return false;
+  }
   // A target another program holds open is refused (as access denied): it is
   // tried again for a while, then named with its holder.
-  if (!win32::RetryWhileHeld(to, true, [&] { return ::MoveFileExW(from.c_str(), to.c_str(), how) != 0; }))
+  if (!win32::RetryWhileHeld(to, true, [&] {
+        return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | writeThrough) != 0;
+      }))
     return false;
   return committed_ = true;
 }

@@ -1,6 +1,8 @@
 // The open action through the Windows shell: a program starts, a document
 // opens with its associated program. The shell's own result codes are the
-// ones the launch command turns into texts.
+// ones the launch command turns into texts. The shell and COM libraries are
+// loaded only when something is opened: loading them costs every start of
+// the program, and most scripts open nothing.
 
 #include "os/Shell.h"
 
@@ -10,24 +12,43 @@
 
 #include <cstdint>
 
+#include "os/win32/Handle.h"
 #include "os/win32/WideText.h"
 
 namespace shell {
 
 namespace {
 
+// Loaded at the first opening and kept for the life of the process, never
+// freed: the shell may leave threads of its own running after an opening.
+const win32::TSystemLibrary& Shell32() {
+  static const auto* library = new win32::TSystemLibrary(L"shell32.dll");
+  return *library;
+}
+const win32::TSystemLibrary& Ole32() {
+  static const auto* library = new win32::TSystemLibrary(L"ole32.dll");
+  return *library;
+}
+
 // The shell may use COM for associations; one apartment for this thread while it opens.
 class TComApartment {
  public:
-  TComApartment() : initialized_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  TComApartment() {
+    const win32::TSystemLibrary& ole32 = Ole32();
+    auto* initialize = ole32.Find<decltype(::CoInitializeEx)>("CoInitializeEx");
+    uninitialize_ = ole32.Find<decltype(::CoUninitialize)>("CoUninitialize");
+    initialized_ = initialize && uninitialize_ &&
+                   SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  }
   ~TComApartment() {
-    if (initialized_) ::CoUninitialize();
+    if (initialized_) uninitialize_();
   }
   TComApartment(const TComApartment&) = delete;
   TComApartment& operator=(const TComApartment&) = delete;
 
  private:
-  bool initialized_;
+  decltype(::CoUninitialize)* uninitialize_ = nullptr;
+  bool initialized_ = false;
 };
 
 // True when the name has a folder part and that folder does not exist.
@@ -53,7 +74,9 @@ int ShellOpen(const std::string& ansiFile, const std::string& ansiParameters) {
   info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
   info.lpDirectory = nullptr;  // the program starts in the current directory
   info.nShow = SW_SHOWNORMAL;
-  if (::ShellExecuteExW(&info)) return kAccepted;
+  auto* shellExecute = Shell32().Find<decltype(::ShellExecuteExW)>("ShellExecuteExW");
+  if (!shellExecute) return kLibraryNotFound;
+  if (shellExecute(&info)) return kAccepted;
   intptr_t code = reinterpret_cast<intptr_t>(info.hInstApp);
   // A file in a missing folder is a missing path, as Windows' own shell
   // says; Wine's says only that the file is missing.
