@@ -53,5 +53,5 @@ function(add_windows_tests)
 
   find_program(SETUP_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump objdump REQUIRED)
   add_test(NAME win_imports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win_imports.sh ${SETUP_OBJDUMP}
-    $<TARGET_FILE:setup-console> $<TARGET_FILE:unit_tests> $<TARGET_FILE:record_args>)
+    $<TARGET_FILE:unit_tests> $<TARGET_FILE:record_args> --without shell32.dll,ole32.dll $<TARGET_FILE:setup-console>)
 endfunction()

@@ -15,8 +15,7 @@ std::string IdOf(const fsys::TFileStamp& stamp) {
   return std::to_string(stamp.volumeId) + ":" + std::to_string(stamp.fileId);
 }
 
-void AddStamp(TJournalRecord& record, const std::string& native) {
-  fsys::TFileStamp stamp = fsys::StampOf(native);
+void AddStamp(TJournalRecord& record, const fsys::TFileStamp& stamp) {
   record.With("size", std::to_string(stamp.size))
       .With("mtime", std::to_string(stamp.modifiedNs))
       .With("id", IdOf(stamp));
@@ -136,8 +135,11 @@ std::string TInstallJournal::KeepBackup(const std::string& native, int64_t numbe
 std::string TInstallJournal::FolderIdOf(const std::string& native) {
   std::string folder, name;
   fsys::SplitNativeName(native, folder, name);
-  if (lastFolder_.first != folder) lastFolder_ = {folder, IdOf(fsys::ReachedStampOf(folder))};
-  return lastFolder_.second;
+  if (lastFolder_.name != folder) {
+    fsys::TFileStamp stamp = fsys::ReachedStampOf(folder);
+    lastFolder_ = {folder, stamp, IdOf(stamp)};
+  }
+  return lastFolder_.id;
 }
 
 void TInstallJournal::BeforeMakeFolder(std::string_view cp1250Path) {
@@ -187,7 +189,10 @@ void TInstallJournal::AfterWriteFile(int64_t number, const fsys::TResolvedPath& 
                                                      : fsys::WrittenFile(fsys::FullNativeName(path.Native()));
   TJournalRecord record{0, "wrote", {}};
   record.With("of", std::to_string(number));
-  AddStamp(record, native);
+  // The file lies in the folder its "write" record was made in, whose volume is known.
+  std::string folder, name;
+  fsys::SplitNativeName(native, folder, name);
+  AddStamp(record, lastFolder_.name == folder ? fsys::StampOfFileIn(native, lastFolder_.stamp) : fsys::StampOf(native));
   // A "wrote" record lost in a crash only makes undo treat the file as one
   // being written; it goes out with the next record, saving a write per file.
   Write(std::move(record), false, true);

@@ -90,7 +90,11 @@ class TInstallJournal {
   std::string lastCheck_;
   bool read_ = false;
   int64_t wholeLength_ = -1;  // where a torn last line starts, to cut it away; -1 when whole
-  std::pair<std::string, std::string> lastFolder_;  // the last folder looked up and its identity
+  struct TLastFolder {
+    std::string name;
+    fsys::TFileStamp stamp;
+    std::string id;
+  } lastFolder_;  // the last folder looked up, its stamp and identity
   TKillHook killHook_;
   int64_t sectionStart_ = 0;
   std::string pending_;  // deferred lines

@@ -31,6 +31,10 @@ struct TFileStamp {
 
 // The stamp of the entry itself (a symbolic link is not followed).
 TFileStamp StampOf(const std::string& native);
+// The same for a file in the folder whose stamp (as ReachedStampOf gives it)
+// the caller holds: a file lies on its folder's volume, so the volume is not
+// asked for again (Wine asks its mount manager, about 2 ms each time).
+TFileStamp StampOfFileIn(const std::string& native, const TFileStamp& folder);
 // The stamp of what the name leads to, links followed: the folder a change
 // is made in, as the system reaches it.
 TFileStamp ReachedStampOf(const std::string& native);

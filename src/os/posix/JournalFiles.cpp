@@ -69,6 +69,9 @@ TFileStamp StampOf(const std::string& native) {
   return StampFromStat(st);
 }
 
+// lstat answers the device with the rest.
+TFileStamp StampOfFileIn(const std::string& native, const TFileStamp&) { return StampOf(native); }
+
 std::string FullNativeName(const std::string& native) {
   std::string full = !native.empty() && native[0] == '/' ? native : detail::JoinNative(CurrentFolder(), native);
   // "." and "name/.." are dropped by the letter, as Windows reads names, so

@@ -3,6 +3,7 @@
 // the system's FILETIME (100 ns steps since 1601-01-01).
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstdint>
 
@@ -37,6 +38,35 @@ inline fsys::TFileStamp StampOfHandle(HANDLE file) {
   stamp.modifiedNs = NsFromFileTime(info.ftLastWriteTime);
   stamp.volumeId = info.dwVolumeSerialNumber;
   stamp.fileId = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return stamp;
+}
+
+// The same for a file on the volume the caller names, which it knows from the
+// file's folder: size, date and file number are asked without the volume.
+inline fsys::TFileStamp StampOfHandleOn(HANDLE file, uint64_t volumeId) {
+  using QueryFunction = NTSTATUS NTAPI(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
+  // The file number has no question of its own in kernel32; ntdll is in every process.
+  static QueryFunction* const query = reinterpret_cast<QueryFunction*>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+  FILE_BASIC_INFO basic;
+  FILE_STANDARD_INFO standard;
+  FILE_INTERNAL_INFORMATION number;
+  IO_STATUS_BLOCK status;
+  if (!query || !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+      !::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
+      query(file, &status, &number, sizeof number, FileInternalInformation) < 0)
+    return StampOfHandle(file);
+  fsys::TFileStamp stamp;
+  stamp.exists = true;
+  stamp.isFolder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  stamp.isLink = (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  stamp.size = standard.EndOfFile.QuadPart;
+  FILETIME written;
+  written.dwLowDateTime = basic.LastWriteTime.LowPart;
+  written.dwHighDateTime = static_cast<DWORD>(basic.LastWriteTime.HighPart);
+  stamp.modifiedNs = NsFromFileTime(written);
+  stamp.volumeId = volumeId;
+  stamp.fileId = static_cast<uint64_t>(number.IndexNumber.QuadPart);
   return stamp;
 }
 

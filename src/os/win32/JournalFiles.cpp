@@ -41,6 +41,14 @@ TFileStamp StampOf(const std::string& native) {
   return file.valid() ? win32::StampOfHandle(file.get()) : TFileStamp{};
 }
 
+TFileStamp StampOfFileIn(const std::string& native, const TFileStamp& folder) {
+  if (!folder.exists) return StampOf(native);
+  win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return file.valid() ? win32::StampOfHandleOn(file.get(), folder.volumeId) : TFileStamp{};
+}
+
 std::string FullNativeName(const std::string& native) {
   // GetFullPathNameW drops "." and "name\.." by the letter, as the journal wants.
   std::wstring wide = Wide(native);

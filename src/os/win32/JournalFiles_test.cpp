@@ -49,6 +49,16 @@ TEST_F(JournalFilesWin32Test, AStampTellsFilesFoldersAndChangesApart) {
   EXPECT_FALSE(fsys::StampOf(Native(L"missing")).exists);
   EXPECT_FALSE(fsys::StampOf(Native(L"missing")).SameFileAs(fsys::StampOf(Native(L"missing"))));
 
+  // Asked with its folder's stamp, which spares asking the volume: the same answer.
+  fsys::TFileStamp here = fsys::ReachedStampOf(Native(L""));
+  fsys::TFileStamp inFolder = fsys::StampOfFileIn(Native(kCzechWide), here);
+  EXPECT_TRUE(inFolder.SameFileAs(file) && file.SameFileAs(inFolder));
+  EXPECT_EQ(inFolder.volumeId, here.volumeId);
+  EXPECT_EQ(inFolder.size, file.size);
+  EXPECT_EQ(inFolder.modifiedNs, file.modifiedNs);
+  EXPECT_FALSE(inFolder.isFolder || inFolder.isLink);
+  EXPECT_FALSE(fsys::StampOfFileIn(Native(L"missing"), here).exists);
+
   // Another file under the same name is another file.
   WriteFile(L"other", "obsah");
   ASSERT_TRUE(::MoveFileExW(L"other", kCzechWide, MOVEFILE_REPLACE_EXISTING));
