@@ -6,6 +6,8 @@
 #   large    one CP of a 1 GiB file               / one CopyFileW
 #   tlk      PATCH2TLK of the 150,000-entry table / one CopyFileW of the table
 #   journal  the 10,000 CP lines with SET _JOURNAL / the same without
+# the small copies and the journal again with the targets in 100 folders of
+# 100 files each (an add-on's shape),
 # and, for reading them, what single calls cost under Wine (name_costs.c).
 # Both sides start as Windows programs under the same Wine server, so both
 # pay Wine's start-up; the medians and the ratios are printed with their
@@ -63,15 +65,25 @@ copy_lines() {  # the 10,000 CP lines, CR LF
 mkdir -p "$WORK/small" "$WORK/journal"
 { printf '[Init]\r\n'; copy_lines; printf 'QUIT\r\n'; } > "$WORK/small/Rules.txt"
 { printf '[Init]\r\nSET _JOURNAL ..\\install.log\r\n'; copy_lines; printf 'QUIT\r\n'; } > "$WORK/journal/Rules.txt"
+# The same copies into 100 folders of 100 files, as an add-on's folders are:
+# there a look-up of a new name costs Wine little (see name_costs below).
+spread_lines() {
+  awk -v n=$SMALL_COUNT 'BEGIN { for (i = 0; i < n; i++) printf "CP ..\\src\\small\\f%05d ..\\out\\d%02d\\f%05d\r\n", i, int(i / 100), i }'
+}
+mkdir -p "$WORK/spread" "$WORK/spread_journal"
+{ printf '[Init]\r\n'; spread_lines; printf 'QUIT\r\n'; } > "$WORK/spread/Rules.txt"
+{ printf '[Init]\r\nSET _JOURNAL ..\\install.log\r\n'; spread_lines; printf 'QUIT\r\n'; } > "$WORK/spread_journal/Rules.txt"
+awk -v n=$SMALL_COUNT 'BEGIN { for (i = 0; i < n; i++) printf "src\\small\\f%05d|out\\d%02d\\f%05d\n", i, int(i / 100), i }' > "$WORK/spread.list"
 script large 'CP ..\src\large.bin ..\out\large.bin'
 awk -v n=$SMALL_COUNT 'BEGIN { for (i = 0; i < n; i++) printf "src\\small\\f%05d|out\\f%05d\n", i, i }' > "$WORK/small.list"
 echo 'src\large.bin|out\large.bin' > "$WORK/large.list"
 echo 'tlk\dialog.tlk|out\dialog.tlk' > "$WORK/tlk.list"
 
 now() { date +%s.%N; }
-timed() {  # COMMAND...: seconds, in a fresh target folder
+timed() {  # COMMAND...: seconds, in a fresh target folder (with SPREAD set, holding d00 to d99)
   rm -rf "$WORK/out" "$WORK/install.log" "$WORK/install.log.backup"
   mkdir "$WORK/out"
+  [ -z "${SPREAD:-}" ] || for ((d = 0; d < 100; d++)); do mkdir "$WORK/out/$(printf 'd%02d' $d)"; done
   sync
   local start end
   start=$(now)
@@ -88,7 +100,7 @@ printf 'x|out\\x\n' > "$WORK/empty.list"
 printf 'x' > "$WORK/x"
 script nothing
 declare -A ours theirs
-tasks="small large tlk journal start"
+tasks="small large tlk journal spread spread_journal start"
 for task in $tasks; do ours[$task]="" theirs[$task]=""; done
 for ((r = 0; r < RUNS; r++)); do
   for task in $tasks; do
@@ -97,6 +109,8 @@ for ((r = 0; r < RUNS; r++)); do
       large) a=$(timed console large) b=$(timed plain large.list) ;;
       tlk) a=$(timed console tlk) b=$(timed plain tlk.list) ;;
       journal) a=$(timed console journal) b=$(timed console small) ;;
+      spread) a=$(SPREAD=1 timed console spread) b=$(SPREAD=1 timed plain spread.list) ;;
+      spread_journal) a=$(SPREAD=1 timed console spread_journal) b=$(SPREAD=1 timed console spread) ;;
       start) a=$(timed console nothing) b=$(timed plain empty.list) ;;
     esac
     ours[$task]+="$a"$'\n' theirs[$task]+="$b"$'\n'
@@ -115,6 +129,8 @@ row small "10,000 CP of 2 KiB / CopyFileW each" 1.3
 row large "CP of $LARGE_MIB MiB / CopyFileW" 1.1
 row tlk "PATCH2TLK 150,000 entries / CopyFileW" 2.5
 row journal "10,000 CP journalled / not journalled" 1.15
+row spread "the same CP in 100 folders / CopyFileW" "(1.3)"
+row spread_journal "in 100 folders: journalled / not" "(1.15)"
 row start "start-up alone: empty script / one CopyFileW" -
 
 # What Wine charges for single calls that Windows answers from its own

@@ -103,7 +103,13 @@ const char kUsage[] =
 
 bool StandardErrorIsTerminal() {
 #ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
+  // A console that shows the line's control sequences (Windows 10 on), set
+  // to for the run. Not NUL, which the C library takes for a terminal.
+  HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (!::GetConsoleMode(error, &mode)) return false;
+  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+         ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 #else
   return isatty(fileno(stderr)) != 0;
 #endif
@@ -274,12 +280,18 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < argc; ++i) args.push_back(win32::Utf8FromWide(argv[i]));
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  // The system's C library writes to a console or a device (NUL too) one
+  // byte per system call; every event flushes its own lines.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   UINT oldCodePage = ::GetConsoleOutputCP();
   bool console = oldCodePage != 0 && ::SetConsoleOutputCP(CP_UTF8);
+  DWORD oldErrorMode = 0;
+  bool errorConsole = ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &oldErrorMode);
   int status = RunConsole(args);
   std::fflush(stdout);
   std::fflush(stderr);
   if (console) ::SetConsoleOutputCP(oldCodePage);
+  if (errorConsole) ::SetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), oldErrorMode);
   return status;
 }
 #else
