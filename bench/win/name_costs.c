@@ -1,7 +1,8 @@
 /* What single file-system calls cost where this program runs, for reading the
    benchmark's figures: a look-up of a name that does not exist in a folder
    of 100, 1,000 and 10,000 files, of one that does, and the question for a
-   file's volume serial number, which every file identity includes.
+   file's volume serial number, which every file identity includes, and an
+   open and close of a file.
      name_costs FOLDER      (FOLDER: a new, empty work folder)
    Prints one line per call: its name and the microseconds it took on average. */
 #include <stdio.h>
@@ -47,6 +48,13 @@ int wmain(int argc, wchar_t** argv) {
   }
   printf("look-up of a name that exists:               %8.1f us\n", (Now() - start) / calls);
   swprintf(name, 1024, L"%ls\\f00000", argv[1]);
+  start = Now();
+  for (int i = 0; i < calls; ++i) {
+    HANDLE file = CreateFileW(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    CloseHandle(file);
+  }
+  printf("open and close of a file that exists:        %8.1f us\n", (Now() - start) / calls);
   HANDLE h = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) return 1;
   BY_HANDLE_FILE_INFORMATION info;

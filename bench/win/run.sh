@@ -85,6 +85,9 @@ timed() {  # COMMAND...: seconds, in a fresh target folder (with SPREAD set, hol
   mkdir "$WORK/out"
   [ -z "${SPREAD:-}" ] || for ((d = 0; d < 100; d++)); do mkdir "$WORK/out/$(printf 'd%02d' $d)"; done
   sync
+  # The inputs in the page cache for both sides alike: the system may have
+  # dropped them since the last task (this machine reclaims idle pages).
+  find "$WORK/src" "$WORK/tlk" -type f -exec cat {} + >/dev/null
   local start end
   start=$(now)
   (cd "$WORK" && "$@" >/dev/null 2>&1) || { echo "failed: $*" >&2; exit 1; }
