@@ -9,18 +9,7 @@
 skip_without_setup
 start_xvfb
 
-SOURCE_DIR=${SETUP_SOURCE_DIR:-$(dirname "$0")/..}
-cp -r "$SOURCE_DIR/examples/demo" "$WORK/demo"
-mkdir -p "$WORK/game"
-: >"$WORK/game/Hra.exe"
-
-start_setup "$WORK/demo"
-MAIN=$(wait_window '^Kroniky Severu - instalace$')
-if [ -z "$MAIN" ]; then
-  fail "the demo's window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+open_demo_window
 window_origin "$MAIN"
 expect_eq "$WW x $WH" "560 x 360" "window sized to the background"
 MX=$WX MY=$WY

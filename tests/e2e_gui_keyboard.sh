@@ -13,11 +13,6 @@
 skip_without_setup
 start_xvfb
 
-SOURCE_DIR=${SETUP_SOURCE_DIR:-$(dirname "$0")/..}
-cp -r "$SOURCE_DIR/examples/demo" "$WORK/demo"
-mkdir -p "$WORK/game"
-: >"$WORK/game/Hra.exe"
-
 # shown_button X Y W H: the screen's pixels of a button at (X, Y) of the window.
 shown_button() {
   import -window root -crop "$3x$4+$((MX + $1))+$((MY + $2))" +repage "$WORK/button.png" 2>/dev/null
@@ -27,13 +22,7 @@ differing() {
   compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//'
 }
 
-start_setup "$WORK/demo"
-MAIN=$(wait_window '^Kroniky Severu - instalace$')
-if [ -z "$MAIN" ]; then
-  fail "the demo's window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+open_demo_window
 window_origin "$MAIN"
 MX=$WX MY=$WY
 xdotool mousemove 0 0

@@ -51,11 +51,7 @@ RULES
 BG=32,64,128
 start_setup "$A"
 MAIN=$(wait_window '^Okno$')
-if [ -z "$MAIN" ]; then
-  fail "the main window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+shown_or_end "$MAIN" "the main window"
 
 # Sized to the background, centred on the 1024 x 768 screen, no frame.
 window_origin "$MAIN"

@@ -34,6 +34,30 @@ wait_window() {
   timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
 }
 
+# shown_or_end ID WHAT: an empty ID means the window (WHAT) did not appear:
+# the test fails with the installer's log and ends here.
+shown_or_end() {
+  [ -n "$1" ] && return 0
+  fail "$2 did not appear" "$(cat "$WORK/setup.log")"
+  finish
+  exit
+}
+
+# copy_demo: the demo add-on in $WORK/demo, and a game for it in $WORK/game.
+copy_demo() {
+  cp -r "${SETUP_SOURCE_DIR:-$(dirname "$0")/..}/examples/demo" "$WORK/demo"
+  mkdir -p "$WORK/game"
+  : >"$WORK/game/Hra.exe"
+}
+
+# open_demo_window: the installer started on the demo; MAIN is its window.
+open_demo_window() {
+  copy_demo
+  start_setup "$WORK/demo"
+  MAIN=$(wait_window '^Kroniky Severu - instalace$')
+  shown_or_end "$MAIN" "the demo's window"
+}
+
 # window_gone ID: waits up to 5 seconds for a window to close.
 window_gone() {
   for _ in $(seq 50); do

@@ -75,20 +75,13 @@ wait_wine_window() {
   timeout 40 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
 }
 
-# open_demo_window: the demo add-on copied to $WORK/demo (with a game in
-# $WORK/game) and setup.exe started on it; MAIN is its window. When the
-# window does not appear, the test fails and ends here.
+# open_demo_window: setup.exe started on the demo (copy_demo of gui_lib.sh);
+# MAIN is its window.
 open_demo_window() {
-  cp -r "${SETUP_SOURCE_DIR:-$(dirname "$0")/..}/examples/demo" "$WORK/demo"
-  mkdir -p "$WORK/game"
-  : >"$WORK/game/Hra.exe"
+  copy_demo
   start_setup_exe "$WORK/demo"
   MAIN=$(wait_wine_window '^Kroniky Severu - instalace$')
-  if [ -z "$MAIN" ]; then
-    fail "the demo's window did not appear" "$(cat "$WORK/setup.log")"
-    finish
-    exit
-  fi
+  shown_or_end "$MAIN" "the demo's window"
 }
 
 # wait_new_window KNOWN...: waits up to 10 seconds for a visible window of

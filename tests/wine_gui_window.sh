@@ -58,11 +58,7 @@ RULES
 BG=32,64,128
 start_setup_exe "$A"
 MAIN=$(wait_wine_window '^Okno ')
-if [ -z "$MAIN" ]; then
-  fail "the main window did not appear" "$(cat "$WORK/setup.log")"
-  finish
-  exit
-fi
+shown_or_end "$MAIN" "the main window"
 expect_eq "$(xdotool getwindowname "$MAIN")" "Okno Žluťoučký kůň" "Czech title through the wide-character functions"
 
 # Sized to the background, centred on the 1024 x 768 screen, no frame.
