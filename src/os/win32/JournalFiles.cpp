@@ -31,21 +31,24 @@ bool WriteAll(HANDLE file, std::string_view data) {
   return true;
 }
 
+// The entry itself, to ask about it: a symbolic link (reparse point) is
+// opened, not followed.
+win32::THandle OpenEntry(const std::string& native) {
+  return win32::THandle(::CreateFileW(Wide(native).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
 }  // namespace
 
 TFileStamp StampOf(const std::string& native) {
-  // The entry itself: a symbolic link (reparse point) is opened, not followed.
-  win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  win32::THandle file = OpenEntry(native);
   return file.valid() ? win32::StampOfHandle(file.get()) : TFileStamp{};
 }
 
 TFileStamp StampOfFileIn(const std::string& native, const TFileStamp& folder) {
   if (!folder.exists) return StampOf(native);
-  win32::THandle file(::CreateFileW(Wide(native).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  win32::THandle file = OpenEntry(native);
   return file.valid() ? win32::StampOfHandleOn(file.get(), folder.volumeId) : TFileStamp{};
 }
 
