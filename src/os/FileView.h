@@ -5,7 +5,7 @@
 //
 // A mapped file that another program shortens while it is mapped loses the
 // bytes past its new end: a program that reads them itself is killed. Hand
-// them to the system instead (WritePiecesAt), which reports a failed write.
+// them to the system instead (TPieceWriter), which reports a failed write.
 
 #include <cstdint>
 #include <memory>

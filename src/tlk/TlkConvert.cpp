@@ -43,7 +43,7 @@ void CutSoundName(unsigned char* field) {
 class TTextWriter {
  public:
   TTextWriter(fsys::TReplacingFile& output, int64_t start, const TTlkSource* source)
-      : output_(output), source_(source), filePosition_(start), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+      : pieceWriter_(output), source_(source), filePosition_(start), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
     pieces_.reserve(kMaxPieces);
   }
 
@@ -74,7 +74,7 @@ class TTextWriter {
   }
 
   void Flush() {
-    if (!pieces_.empty() && !fsys::WritePiecesAt(output_, filePosition_, pieces_.data(), pieces_.size())) Failed();
+    if (!pieces_.empty() && !pieceWriter_.WriteAt(filePosition_, pieces_.data(), pieces_.size())) Failed();
     filePosition_ += added_ - flushed_;
     flushed_ = added_;
     pieces_.clear();
@@ -104,7 +104,7 @@ class TTextWriter {
     WriteError();
   }
 
-  fsys::TReplacingFile& output_;
+  fsys::TPieceWriter pieceWriter_;
   const TTlkSource* source_;
   int64_t filePosition_;  // where the pieces go
   std::vector<std::string_view> pieces_;

@@ -83,7 +83,7 @@ class TTlkSource {
 
   // The text of a record (its offset and size fields) where the whole file
   // lies in memory, valid as long as the source. Only for handing to the
-  // system's writes (fsys::WritePiecesAt): reading the bytes here could meet
+  // system's writes (fsys::TPieceWriter): reading the bytes here could meet
   // a file shortened meanwhile. Raises "Stream read error" for a text outside
   // the file, which a record read again after the check can give if the file
   // was changed meanwhile.

@@ -10,7 +10,11 @@
 
 namespace fsys {
 
-bool WritePiecesAt(TReplacingFile& file, int64_t offset, const std::string_view* pieces, size_t count) {
+TPieceWriter::TPieceWriter(TReplacingFile& file) : file_(file) {}
+
+TPieceWriter::~TPieceWriter() = default;
+
+bool TPieceWriter::WriteAt(int64_t offset, const std::string_view* pieces, size_t count) {
   constexpr size_t kMaxVectors = 1024;  // IOV_MAX on Linux and the BSDs
   struct iovec vectors[kMaxVectors];
   size_t next = 0;    // the first piece not completely written
@@ -29,7 +33,7 @@ bool WritePiecesAt(TReplacingFile& file, int64_t offset, const std::string_view*
       vectors[used].iov_len = pieces[i].size() - skip;
       ++used;
     }
-    ssize_t done = ::pwritev(file.NativeHandle(), vectors, static_cast<int>(used), offset);
+    ssize_t done = ::pwritev(file_.NativeHandle(), vectors, static_cast<int>(used), offset);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return false;
     offset += done;

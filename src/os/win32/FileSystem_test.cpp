@@ -141,7 +141,13 @@ TEST_F(FileSystemWin32Test, PiecesSpaceAndSizeGoWhereTheyAreAsked) {
   std::unique_ptr<fsys::TReplacingFile> file = fsys::TReplacingFile::Create("out");
   ASSERT_TRUE(file);
   EXPECT_TRUE(fsys::ReserveFileSpace(*file, static_cast<int64_t>(expected.size()) + 100));
-  ASSERT_TRUE(fsys::WritePiecesAt(*file, 4, pieces.data(), pieces.size()));
+  // Two writes through one writer: the second reuses the first's block.
+  fsys::TPieceWriter writer(*file);
+  const size_t half = pieces.size() / 2;
+  int64_t halfBytes = 0;
+  for (size_t i = 0; i < half; ++i) halfBytes += static_cast<int64_t>(pieces[i].size());
+  ASSERT_TRUE(writer.WriteAt(4, pieces.data(), half));
+  ASSERT_TRUE(writer.WriteAt(4 + halfBytes, pieces.data() + half, pieces.size() - half));
   ASSERT_TRUE(file->WriteAt(0, "HEAD", 4));
   ASSERT_TRUE(fsys::SetFileSize(*file, static_cast<int64_t>(expected.size())));
   ASSERT_TRUE(file->Commit());

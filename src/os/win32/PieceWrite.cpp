@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <memory>
 
 #include "os/FileSystem.h"
 
@@ -34,12 +33,15 @@ bool WriteBlock(HANDLE h, int64_t offset, const char* data, size_t size) {
 
 }  // namespace
 
-bool WritePiecesAt(TReplacingFile& file, int64_t offset, const std::string_view* pieces, size_t count) {
-  HANDLE h = file.NativeHandle();
-  std::unique_ptr<char[]> block;
+TPieceWriter::TPieceWriter(TReplacingFile& file) : file_(file) {}
+
+TPieceWriter::~TPieceWriter() = default;
+
+bool TPieceWriter::WriteAt(int64_t offset, const std::string_view* pieces, size_t count) {
+  HANDLE h = file_.NativeHandle();
   size_t used = 0;
   auto flush = [&] {
-    bool ok = used == 0 || WriteBlock(h, offset, block.get(), used);
+    bool ok = used == 0 || WriteBlock(h, offset, block_.get(), used);
     offset += static_cast<int64_t>(used);
     used = 0;
     return ok;
@@ -52,8 +54,8 @@ bool WritePiecesAt(TReplacingFile& file, int64_t offset, const std::string_view*
       continue;
     }
     if (used + piece.size() > kBlock && !flush()) return false;
-    if (!block) block = std::make_unique_for_overwrite<char[]>(kBlock);
-    std::memcpy(block.get() + used, piece.data(), piece.size());
+    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+    std::memcpy(block_.get() + used, piece.data(), piece.size());
     used += piece.size();
   }
   return flush();
