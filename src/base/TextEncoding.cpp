@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/ByteSearch.h"
 #include "base/ScriptError.h"
 #include "base/Text.h"
 #include "base/CodePage.h"
@@ -156,7 +157,7 @@ TTextEncoding DetectEncoding(std::string_view data) {
   if (StartsWith(data, kUtf8Bom)) return TTextEncoding::Utf8Bom;
   if (StartsWith(data, kUtf16LeBom)) return TTextEncoding::Utf16Le;
   if (StartsWith(data, kUtf16BeBom)) return TTextEncoding::Utf16Be;
-  data = data.substr(0, data.find('\0'));
+  data = data.substr(0, text::FindByte(data, '\0'));
   bool holdsCp1250Letter = false;
   size_t i = 0;
   while (i < data.size()) {

@@ -1,10 +1,11 @@
 #pragma once
 // Finding line ends (CR or LF, whichever comes first) through a text, fast:
-// the next CR and the next LF are each found with memchr and remembered, so
-// a whole text is searched once for each.
+// the next CR and the next LF are each found and remembered, so a whole text
+// is searched once for each.
 
-#include <cstring>
 #include <string_view>
+
+#include "base/ByteSearch.h"
 
 class TLineBreakFinder {
  public:
@@ -21,11 +22,7 @@ class TLineBreakFinder {
  private:
   static constexpr size_t kNotSearched = std::string_view::npos - 1;
 
-  size_t Find(char c, size_t from) const {
-    if (from >= text_.size()) return std::string_view::npos;
-    const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : std::string_view::npos;
-  }
+  size_t Find(char c, size_t from) const { return text::FindByte(text_, c, from); }
 
   std::string_view text_;
   // kNotSearched until the first search.

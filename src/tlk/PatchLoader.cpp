@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/ByteSearch.h"
 #include "base/Text.h"
 #include "base/TextEncoding.h"
 #include "os/FileSystem.h"
@@ -143,7 +144,7 @@ void TPatchLoader::SortByNumber() {
 // the file becomes the store of its texts without a copy.
 void TPatchLoader::AppendEntries(std::string& Data) {
   char* data = Data.data();
-  const size_t end = std::min(Data.size(), Data.find('\0'));  // a NUL ends the file
+  const size_t end = std::min(Data.size(), text::FindByte(Data, '\0'));  // a NUL ends the file
   // Room for an entry per 32 bytes of the file, more than patch files hold, so
   // the store is not moved while it grows; the part never written stays
   // address space, not memory in use.

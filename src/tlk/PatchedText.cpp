@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/ByteSearch.h"
 #include "base/Text.h"
 #include "tlk/LineBreaks.h"
 
@@ -32,7 +33,7 @@ std::string_view BreakOf(TLineBreakMode mode) {
 
 void AppendWithLineBreaks(std::string& out, std::string_view text, TLineBreakMode mode) {
   // Texts that already use LF alone, as patch texts do, go in one piece for LF.
-  if (mode == TLineBreakMode::Lf && text.find('\r') == std::string_view::npos) {
+  if (mode == TLineBreakMode::Lf && text::FindByte(text, '\r') == std::string_view::npos) {
     out.append(text);
     return;
   }
@@ -54,7 +55,7 @@ void AppendLfText(std::string& out, std::string_view text, TLineBreakMode mode) 
     return;
   }
   const std::string_view lineBreak = BreakOf(mode);
-  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+  for (size_t lf = text::FindByte(text, '\n'); lf != std::string_view::npos; lf = text::FindByte(text, '\n')) {
     out.append(text.substr(0, lf));
     out.append(lineBreak);
     text.remove_prefix(lf + 1);
@@ -75,7 +76,7 @@ uint16_t EntryFlagsOf(std::string_view text, bool markTokens) {
   while (b < e && text::IsBlankOrControl(text[b])) ++b;
   while (e > b && text::IsBlankOrControl(text[e - 1])) --e;
   std::string_view core = text.substr(b, e - b);
-  if (markTokens && core.find('<') != std::string_view::npos) return 7;
+  if (markTokens && text::FindByte(core, '<') != std::string_view::npos) return 7;
   if (core.empty() || (core.size() == 9 && text::UpperAscii(core) == "<NO TEXT>")) return 2;
   return 3;
 }
