@@ -15,6 +15,7 @@
 #
 #   bench/win/run.sh [RUNS]            # default 5 runs of each, alternating
 #   BENCH_NO_BUILD=1 bench/win/run.sh  # use build-win/x86_64 as it is
+#   BENCH_TASKS="tlk start" bench/win/run.sh 9   # only these rows
 # Env: BENCH_WORK (work folder, default a new one in /tmp), LARGE_MIB (1024).
 set -euo pipefail
 RUNS=${1:-5}
@@ -103,7 +104,7 @@ printf 'x|out\\x\n' > "$WORK/empty.list"
 printf 'x' > "$WORK/x"
 script nothing
 declare -A ours theirs
-tasks="small large tlk journal spread spread_journal start"
+tasks=${BENCH_TASKS:-small large tlk journal spread spread_journal start}
 for task in $tasks; do ours[$task]="" theirs[$task]=""; done
 for ((r = 0; r < RUNS; r++)); do
   for task in $tasks; do
@@ -124,6 +125,7 @@ printf '\nmedians of %d runs under Wine (%s)\n' "$RUNS" "$(wine64 --version 2>/d
 printf '%-44s %10s %10s %7s %7s\n' task setup plain ratio target
 row() {  # TASK LABEL TARGET
   local a b
+  [[ " $tasks " == *" $1 "* ]] || return 0
   a=$(printf '%s' "${ours[$1]}" | median)
   b=$(printf '%s' "${theirs[$1]}" | median)
   printf '%-44s %9.3fs %9.3fs %7.2f %7s\n' "$2" "$a" "$b" "$(echo "$a / $b" | bc -l)" "$3"
