@@ -206,7 +206,8 @@ class TReplacingFile {
   TNativeHandle handle_;
   std::string tempPath_;  // empty while the file has no name
   std::string targetPath_;
-  const TInputFile* source_ = nullptr;  // what the target must not be, checked at the commit
+  // What the target must not be, checked at the commit (Windows; POSIX checks at the start).
+  [[maybe_unused]] const TInputFile* source_ = nullptr;
   bool committed_ = false;
   bool targetRefused_ = false;
 };
