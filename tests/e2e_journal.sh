@@ -82,7 +82,8 @@ for ((n = 1; n <= RECORDS; n++)); do
   if [ "$status" -ne 137 ] || [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
     [ "$(registry_state)" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
     bad=$((bad + 1))
-    fail "killed after record $n (status $status, undo $undo_status)" "$OUT"
+    fail "killed after record $n (status $status, undo $undo_status)" \
+      "$OUT"$'\n'"journal left: $(cat "$WORK/journal.log" 2>&1)"
   fi
 done
 [ "$bad" -eq 0 ] && pass
@@ -100,7 +101,8 @@ for ((n = 1; n < 100; n++)); do
   if [ "$undo_status" -ne 0 ] || [ "$(snapshot "$WORK/game")" != "$GAME_BEFORE" ] ||
     [ "$(registry_state)" != "$REG_BEFORE" ] || [ -e "$WORK/journal.log" ]; then
     bad=$((bad + 1))
-    fail "undo killed after its step $n, run again (status $undo_status)" "$OUT"
+    fail "undo killed after its step $n, run again (status $undo_status)" \
+      "$OUT"$'\n'"journal left: $(cat "$WORK/journal.log" 2>&1)"
   fi
 done
 [ "$bad" -eq 0 ] && pass
