@@ -8,11 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-// SSE2 is part of every x86-64 processor.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define BYTE_SEARCH_SSE2 1
-#endif
+#include "base/Sse2.h"
 
 namespace text {
 
@@ -21,7 +17,7 @@ inline size_t FindByte(std::string_view text, char c, size_t from = 0) {
   if (from >= text.size()) return std::string_view::npos;
   const char* p = text.data() + from;
   const char* const end = text.data() + text.size();
-#ifdef BYTE_SEARCH_SSE2
+#ifdef TEXT_SCAN_SSE2
   const __m128i wanted = _mm_set1_epi8(c);
   for (; end - p >= 16; p += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

@@ -6,15 +6,10 @@
 #include <cstring>
 
 #include "base/ByteSearch.h"
+#include "base/Sse2.h"
 #include "base/Text.h"
 #include "base/TextEncoding.h"
 #include "os/FileSystem.h"
-
-// SSE2 is part of every x86-64 processor.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define PATCH_SCAN_SSE2 1
-#endif
 
 namespace {
 TPatchLoader* patchesInUse = nullptr;
@@ -70,7 +65,7 @@ class TBreakFinder {
     base_ = base;
     breaks_ = 0;
     const char* p = data_ + base;
-#ifdef PATCH_SCAN_SSE2
+#ifdef TEXT_SCAN_SSE2
     if (base + 64 <= end_) {
       const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
       for (int block = 0; block < 4; ++block) {

@@ -4,14 +4,9 @@
 #include <cstring>
 
 #include "base/ByteSearch.h"
+#include "base/Sse2.h"
 #include "base/Text.h"
 #include "tlk/LineBreaks.h"
-
-// SSE2 is part of every x86-64 processor.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TLK_SEARCH_SSE2 1
-#endif
 
 namespace {
 
@@ -105,7 +100,7 @@ class TReplacementList::TFinder {
  public:
   TFinder(const std::array<char, 256>& upper, const TPair& pair, std::string_view text)
       : upper_(upper), search_(pair.upperSearch), text_(text) {
-#ifdef TLK_SEARCH_SSE2
+#ifdef TEXT_SCAN_SSE2
     // The code page gives a letter two cases at most; more would be found one place at a time.
     wide_ = pair.firstLetters.size() <= 2 && pair.lastLetters.size() <= 2;
     if (wide_) {
@@ -130,7 +125,7 @@ class TReplacementList::TFinder {
 
  private:
   size_t NextCandidate(size_t from, size_t lastStart) const {
-#ifdef TLK_SEARCH_SSE2
+#ifdef TEXT_SCAN_SSE2
     if (wide_ && lastStart >= kBlock - 1) {
       for (; from + kBlock <= lastStart + 1; from += kBlock)
         if (unsigned hits = BlockCandidates(from)) return from + static_cast<size_t>(std::countr_zero(hits));
@@ -147,7 +142,7 @@ class TReplacementList::TFinder {
     return std::string_view::npos;
   }
 
-#ifdef TLK_SEARCH_SSE2
+#ifdef TEXT_SCAN_SSE2
   static constexpr size_t kBlock = 16;
 
   // Bit i: start + i is a candidate. Reads up to start + 15 + the search size.

@@ -3,12 +3,7 @@
 #include <charconv>
 
 #include "base/CodePage.h"
-
-// SSE2 is part of every x86-64 processor.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define PATCH_FORMAT_SSE2 1
-#endif
+#include "base/Sse2.h"
 
 namespace tlktool {
 
@@ -18,7 +13,7 @@ namespace {
 // any: one pass sixteen bytes at a time settles them.
 bool HoldsNulOrBreak(std::string_view text) {
   size_t i = 0;
-#ifdef PATCH_FORMAT_SSE2
+#ifdef TEXT_SCAN_SSE2
   const __m128i nul = _mm_setzero_si128(), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
